@@ -1,0 +1,11 @@
+# Every outside library comes from Debian's packages (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(GTest REQUIRED)
+if(TALLOWMERE_BENCH)
+    find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,57 @@
+#pragma once
+// The one log of the game: three levels, spdlog underneath, and a capture hook for tests.
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+namespace Log {
+void Write(LogLevel level, std::string_view message);
+
+template <class... Args> void Info(fmt::format_string<Args...> format, Args&&... args) {
+    Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+}
+template <class... Args> void Warning(fmt::format_string<Args...> format, Args&&... args) {
+    Write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
+}
+template <class... Args> void Error(fmt::format_string<Args...> format, Args&&... args) {
+    Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+}
+
+// Lines below this level are not printed (captures still see them). Tests and tools raise it to keep quiet.
+void SetPrintLevel(LogLevel level);
+// Turns printing off entirely (captures still see every line).
+void SetPrinting(bool enabled);
+}  // namespace Log
+
+struct LogLine {
+    LogLevel level;
+    std::string message;
+};
+
+// Records every line written while it lives; captures nest (the innermost and all outer ones see each line).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return m_lines; }
+    bool Contains(LogLevel level, std::string_view text) const;   // a line of that level containing text
+    int Count(LogLevel level) const;
+    void Clear() { m_lines.clear(); }
+
+private:
+    friend void Log::Write(LogLevel, std::string_view);
+    std::vector<LogLine> m_lines;
+};
+
+}  // namespace engine
