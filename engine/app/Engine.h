@@ -1,0 +1,71 @@
+#pragma once
+// The engine: owns the clocks, the world, the content library and the systems, and runs the frame:
+//   poll input → fixed steps (FixedUpdate, physics, contacts) → Update → routines → LateUpdate → late systems →
+//   render → end-of-frame destruction.
+// Headless mode feeds a fixed frame delta; windowed mode feeds the real clock (the window loop passes it in).
+
+#include "engine/app/EngineSystem.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct EngineOptions {
+    bool headless = true;
+    float frameDelta = 1.f / 60.f;   // headless frame length, seconds
+    float fixedStep = 0.02f;         // physics step, seconds
+    uint32_t seed = 1;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    const EngineOptions& Options() const { return m_options; }
+    Time& GetTime() { return m_time; }
+    World& GetWorld() { return *m_world; }
+    ContentLibrary& Content() { return m_content; }
+
+    template <class T> T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        m_systems.push_back(std::move(system));
+        return ref;
+    }
+    template <class T> T* GetSystem() const {
+        for (const auto& s : m_systems) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+
+    void Frame(float unscaledDelta);
+    void Frame() { Frame(m_options.frameDelta); }   // one headless frame
+    void RunFrames(int count);
+    // Headless helper: frames until the predicate holds or maxFrames pass; true if it held.
+    bool RunUntil(const std::function<bool()>& predicate, int maxFrames);
+
+    void RequestQuit() { m_quitRequested = true; }
+    bool QuitRequested() const { return m_quitRequested; }
+
+private:
+    EngineOptions m_options;
+    Time m_time;
+    ContentLibrary m_content;
+    std::unique_ptr<World> m_world;
+    std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    bool m_quitRequested = false;
+};
+
+}  // namespace engine

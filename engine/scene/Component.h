@@ -1,0 +1,125 @@
+#pragma once
+// Base of every behaviour attached to a game object.
+//
+// The world calls the hooks in this order: Awake (once, when the object is first active) → OnEnable → Start (once,
+// before the component's first frame) → per physics step FixedUpdate, then physics, then the contact callbacks →
+// per frame Update → routines → LateUpdate → OnDisable / OnDestroy. Only active objects with enabled components
+// get hooks, and a component is on a per-frame list only if its class overrides that hook: idle components cost
+// nothing per frame.
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+enum HookBits : uint8_t {
+    kHookFixedUpdate = 1,
+    kHookUpdate = 2,
+    kHookLateUpdate = 4,
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *m_gameObject; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return m_live; }
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    // Routines run after Update each frame and stop when this component is destroyed or its object deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Hooks (public so the world can tell at compile time which ones a class overrides).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Contact callbacks, delivered after each physics step to every component of both objects.
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnCollisionStay(const Collision& collision) {}
+    virtual void OnCollisionExit(const Collision& collision) {}
+
+    uint8_t HookMask() const { return m_hookMask; }
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* m_gameObject = nullptr;
+    uint8_t m_hookMask = 0;
+    bool m_enabled = true;
+    bool m_awake = false;       // Awake has run
+    bool m_started = false;     // Start has run
+    bool m_startQueued = false;
+    bool m_live = false;        // OnEnable has run and OnDisable has not
+    bool m_destroyRequested = false;
+    int32_t m_hookIndex[3] = {-1, -1, -1};
+};
+
+// Which per-frame hooks T overrides: a hook T does not override still has Component's member-pointer type.
+template <class T> constexpr uint8_t HookMaskOf() {
+    uint8_t mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kHookLateUpdate;
+    return mask;
+}
+
+// How to make a component of one class: used by AddComponent and by the content loader.
+struct ComponentType {
+    std::unique_ptr<Component> (*create)();
+    uint8_t hookMask;
+    bool (*isInstance)(const Component&);
+};
+
+template <class T> const ComponentType& ComponentTypeOf() {
+    static const ComponentType type{
+        [] { return std::unique_ptr<Component>(new T()); },
+        HookMaskOf<T>(),
+        [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+    };
+    return type;
+}
+
+}  // namespace engine
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return m_gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return m_gameObject->GetComponentInParent<T>(); }
+}  // namespace engine
