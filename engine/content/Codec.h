@@ -2,12 +2,15 @@
 // How each kind of designer value is read from content JSON, written back for dumps, copied between instances
 // and (for object references) rebound when a template is copied.
 //
-// Sections: scalars · enums · vectors and rotations · strings and tags · object references · asset references ·
-// lists · nested records (types with a static Describe).
+// Sections: scalars · enums · vectors and rotations · colours, curves and gradients · strings and tags ·
+// object references · asset references · lists · nested records (types with a static Describe, in Fields.h).
 
 #include "engine/content/AssetRef.h"
 #include "engine/content/DecodeContext.h"
 #include "engine/content/EnumNames.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
+#include "engine/math/Gradient.h"
 #include "engine/math/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -132,6 +135,29 @@ template <> struct Codec<Quaternion> {
         q = Euler(euler);
     }
     static Json Encode(const Quaternion& q) { return Codec<Vector3>::Encode(EulerAngles(q)); }
+};
+
+// ------------------------------------------------------------------------------------------------ colours, curves, gradients
+
+// "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] in 0..1.
+template <> struct Codec<Color> {
+    static constexpr bool kHasRefs = false;
+    static void Decode(const Json& j, Color& v, DecodeContext& c);
+    static Json Encode(const Color& v) { return v.ToHex(); }
+};
+
+// A list of keys [time, value] or [time, value, inTangent, outTangent]; a tangent may be "step".
+template <> struct Codec<AnimationCurve> {
+    static constexpr bool kHasRefs = false;
+    static void Decode(const Json& j, AnimationCurve& v, DecodeContext& c);
+    static Json Encode(const AnimationCurve& v);
+};
+
+// {"colors": [["#hex", time], ...], "alphas": [[alpha, time], ...], "mode": "Blend" | "Fixed"}
+template <> struct Codec<Gradient> {
+    static constexpr bool kHasRefs = false;
+    static void Decode(const Json& j, Gradient& v, DecodeContext& c);
+    static Json Encode(const Gradient& v);
 };
 
 // ------------------------------------------------------------------------------------------------ strings and tags

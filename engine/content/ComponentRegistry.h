@@ -28,12 +28,17 @@ public:
         info.name = std::move(name);
         info.type = &ComponentTypeOf<T>();
         if constexpr (HasDescribe<T>::value) {
-            info.fields = &FieldTableOf<T>();
+            using D = DescribedType<T>;
+            info.fields = &FieldTableOf<D>();
+            info.fieldsOf = [](Component& c) -> void* { return static_cast<D*>(static_cast<T*>(&c)); };
+            info.constFieldsOf = [](const Component& c) -> const void* {
+                return static_cast<const D*>(static_cast<const T*>(&c));
+            };
         } else {
             info.fields = &empty;
+            info.fieldsOf = [](Component& c) -> void* { return &c; };
+            info.constFieldsOf = [](const Component& c) -> const void* { return &c; };
         }
-        info.fieldsOf = [](Component& c) -> void* { return static_cast<T*>(&c); };
-        info.constFieldsOf = [](const Component& c) -> const void* { return static_cast<const T*>(&c); };
         Add(typeid(T), std::move(info));
     }
 

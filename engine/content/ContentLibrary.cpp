@@ -20,6 +20,8 @@ std::optional<ContentError> ContentLibrary::AddSource(const std::string& name, c
             (void)Json::parse(text, nullptr, true, true);
         } catch (const Json::parse_error& e) {
             return ContentError(file, "", "invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+        } catch (const Json::exception& e) {
+            return ContentError(file, "", std::string("invalid JSON: ") + e.what());
         }
         return ContentError(file, "", "invalid JSON");
     }

@@ -34,11 +34,12 @@ public:
     const ComponentRegistry& Components() const { return m_components; }
 
     template <class T> void RegisterDataType(std::string typeName) {
-        m_dataTypes[typeName] = {typeid(T), [](const Json& values, DecodeContext& c) -> std::shared_ptr<const void> {
-                                     auto asset = std::make_shared<T>();
-                                     FieldTableOf<T>().DecodeObject(values, asset.get(), c);
-                                     return asset;
-                                 }};
+        auto decode = [](const Json& values, DecodeContext& c) -> std::shared_ptr<const void> {
+            auto asset = std::make_shared<T>();
+            FieldTableOf<T>().DecodeObject(values, asset.get(), c);
+            return asset;
+        };
+        m_dataTypes.insert_or_assign(typeName, DataType{typeid(T), decode});
         m_typeNames[typeid(T)] = std::move(typeName);
     }
 

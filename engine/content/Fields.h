@@ -88,7 +88,15 @@ private:
     FieldTable& m_table;
 };
 
+// The type whose Describe a type uses: itself, or the base class it inherits Describe from.
+template <class F> struct DescribeArgOf;
+template <class B> struct DescribeArgOf<void (*)(Fields<B>&)> {
+    using type = B;
+};
+template <class T> using DescribedType = typename DescribeArgOf<decltype(&T::Describe)>::type;
+
 template <class T> const FieldTable& FieldTableOf() {
+    static_assert(std::is_same_v<DescribedType<T>, T>, "use FieldTableOf<DescribedType<T>>");
     static const FieldTable table = [] {
         FieldTable t;
         Fields<T> fields(t);
@@ -101,12 +109,13 @@ template <class T> const FieldTable& FieldTableOf() {
 // Nested records: any type with a static Describe is written as a JSON object of its fields.
 template <class S> struct Codec<S, std::enable_if_t<HasDescribe<S>::value && !std::is_enum_v<S>>> {
     static constexpr bool kHasRefs = true;   // decided per table at run time; Remap is cheap when it has none
+    using D = DescribedType<S>;
     static void Decode(const Json& j, S& v, DecodeContext& c) {
         if (!j.is_object()) c.Fail("expected an object");
-        FieldTableOf<S>().DecodeObject(j, &v, c);
+        FieldTableOf<D>().DecodeObject(j, static_cast<D*>(&v), c);
     }
-    static Json Encode(const S& v) { return FieldTableOf<S>().EncodeObject(&v); }
-    static void Remap(S& v, const RefRemap& remap) { FieldTableOf<S>().RemapAll(&v, remap); }
+    static Json Encode(const S& v) { return FieldTableOf<D>().EncodeObject(static_cast<const D*>(&v)); }
+    static void Remap(S& v, const RefRemap& remap) { FieldTableOf<D>().RemapAll(static_cast<D*>(&v), remap); }
 };
 
 }  // namespace engine

@@ -249,7 +249,6 @@ void World::Disable(Component& c) {
     if (!c.m_live) return;
     c.m_live = false;
     RemoveFromHooks(c);
-    if (!c.m_gameObject->m_activeInHierarchy || c.m_destroyRequested) StopRoutines(c);
     c.OnDisable();
 }
 
@@ -279,6 +278,7 @@ void World::ApplyActive(GameObject& o, bool active) {
             if (c.m_enabled && !c.m_live && o.m_activeInHierarchy) Enable(c);
         } else {
             Disable(c);
+            StopRoutines(c);   // a deactivated object's routines end, even those of a disabled component
         }
     }
     const std::vector<Transform*> children = o.m_transform.Children();

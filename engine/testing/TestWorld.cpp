@@ -1,6 +1,7 @@
 #include "engine/testing/TestWorld.h"
 
 #include "engine/scene/ProcessState.h"
+#include "engine/testing/Probe.h"
 
 namespace engine {
 
@@ -9,6 +10,8 @@ TestWorld::TestWorld(EngineOptions options) {
     Layers::ResetToDefaults();
     ProcessState::ResetAll();
     m_engine = std::make_unique<Engine>(options);
+    RegisterProbes(Content().Components());
+    ProbeJournal().clear();
 }
 
 TestWorld::~TestWorld() = default;
