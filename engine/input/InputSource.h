@@ -1,0 +1,26 @@
+#pragma once
+// Where input comes from. Input asks its source once per frame for the events of that frame, in order.
+
+#include "engine/input/Key.h"
+#include "engine/math/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct InputEvent {
+    enum class Type : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost };
+    Type type = Type::PointerMove;
+    Vector2 position {0.f, 0.f};   // pointer events: window pixels, origin top-left
+    Key key = Key::A;              // key events
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Appends the events for `frame` (0 = the first frame after the source was attached) to `out`.
+    virtual void Collect(int frame, std::vector<InputEvent>& out) = 0;
+};
+
+}  // namespace engine
