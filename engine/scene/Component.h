@@ -9,6 +9,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/SlabAllocator.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,9 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     ~Component() override;
+
+    static void* operator new(std::size_t size) { return SlabAllocator::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { SlabAllocator::Free(p, size); }
 
     GameObject& GetGameObject() const { return *m_gameObject; }
     Transform& GetTransform() const;

@@ -288,19 +288,32 @@ void World::ApplyActive(GameObject& o, bool active) {
     }
 }
 
+// A component waiting in `joining` has hook index kJoining until the walk ends.
+constexpr int32_t kJoining = -2;
+
 void World::AddToHooks(Component& c) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!(c.m_hookMask & (1u << slot)) || c.m_hookIndex[slot] >= 0) continue;
-        c.m_hookIndex[slot] = static_cast<int32_t>(m_hooks[slot].items.size());
-        m_hooks[slot].items.push_back(&c);
+        if (!(c.m_hookMask & (1u << slot)) || c.m_hookIndex[slot] != -1) continue;
+        HookList& list = m_hooks[slot];
+        if (list.walking) {
+            c.m_hookIndex[slot] = kJoining;
+            list.joining.push_back(&c);
+        } else {
+            c.m_hookIndex[slot] = static_cast<int32_t>(list.items.size());
+            list.items.push_back(&c);
+        }
     }
 }
 
 void World::RemoveFromHooks(Component& c) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (c.m_hookIndex[slot] < 0) continue;
-        m_hooks[slot].items[c.m_hookIndex[slot]] = nullptr;
-        ++m_hooks[slot].holes;
+        HookList& list = m_hooks[slot];
+        if (c.m_hookIndex[slot] == kJoining) {
+            std::erase(list.joining, &c);
+        } else if (c.m_hookIndex[slot] >= 0) {
+            list.items[c.m_hookIndex[slot]] = nullptr;
+            ++list.holes;
+        }
         c.m_hookIndex[slot] = -1;
     }
 }
@@ -316,16 +329,37 @@ void World::Compact(HookList& list, int slot) {
     list.holes = 0;
 }
 
-void World::RunHook(HookSlot slot, void (Component::*hook)()) {
+template <World::HookSlot slot> void World::RunHook() {
     HookList& list = m_hooks[slot];
     if (list.holes > 0) Compact(list, slot);
-    // Components that join during the walk are appended and wait for the next frame.
+    // Nothing is added to the list while it is walked (joiners wait in `joining` for the next frame), so the
+    // walk may run over the raw array; removals only leave holes.
+    list.walking = true;
+    Component* const* items = list.items.data();
     const size_t count = list.items.size();
     for (size_t i = 0; i < count; ++i) {
-        if (Component* c = list.items[i]) (c->*hook)();
+        Component* c = items[i];
+        if (!c) continue;
+        if constexpr (slot == kSlotFixed) {
+            c->FixedUpdate();
+        } else if constexpr (slot == kSlotUpdate) {
+            c->Update();
+        } else {
+            c->LateUpdate();
+        }
     }
+    list.walking = false;
+    for (Component* c : list.joining) {
+        c->m_hookIndex[slot] = static_cast<int32_t>(list.items.size());
+        list.items.push_back(c);
+    }
+    list.joining.clear();
     if (list.holes > 0) Compact(list, slot);
 }
+
+template void World::RunHook<World::kSlotFixed>();
+template void World::RunHook<World::kSlotUpdate>();
+template void World::RunHook<World::kSlotLate>();
 
 void World::RunStarts() {
     while (!m_pendingStart.empty()) {

@@ -68,10 +68,10 @@ public:
 
     // --- frame phases
     void RunStarts();
-    void RunFixedUpdate() { RunHook(kSlotFixed, &Component::FixedUpdate); }
-    void RunUpdate() { RunHook(kSlotUpdate, &Component::Update); }
+    void RunFixedUpdate() { RunHook<kSlotFixed>(); }
+    void RunUpdate() { RunHook<kSlotUpdate>(); }
     void RunRoutines();
-    void RunLateUpdate() { RunHook(kSlotLate, &Component::LateUpdate); }
+    void RunLateUpdate() { RunHook<kSlotLate>(); }
     void EndFrame();   // timed and queued destruction
 
     // --- internals used by GameObject, Component and Transform
@@ -79,9 +79,13 @@ public:
     void SetComponentEnabled(Component& component, bool enabled);
 
 private:
+public:
     enum HookSlot { kSlotFixed, kSlotUpdate, kSlotLate, kSlotCount };
+
+private:
     struct HookList {
         std::vector<Component*> items;
+        std::vector<Component*> joining;   // added while the list is walked; appended after the walk
         int holes = 0;
         bool walking = false;
     };
@@ -96,7 +100,7 @@ private:
         double at;
     };
 
-    void RunHook(HookSlot slot, void (Component::*hook)());
+    template <HookSlot slot> void RunHook();
     void Compact(HookList& list, int slot);
     void AddToHooks(Component& c);
     void RemoveFromHooks(Component& c);
