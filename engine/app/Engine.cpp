@@ -1,7 +1,9 @@
 #include "engine/app/Engine.h"
 
+#include "engine/app/ProjectSettings.h"
 #include "engine/math/Random.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace engine {
@@ -31,6 +33,32 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return s_current; }
+
+std::optional<ContentError> Engine::LoadContentFolder(const std::filesystem::path& folder) {
+    m_content.RegisterDataType<LayerSettings>("LayerSettings");
+    if (auto error = m_content.AddFolder(folder)) return error;
+    try {
+        DecodeContext context;
+        context.library = &m_content;
+        context.file = "settings/layers";
+        auto layers = std::static_pointer_cast<const LayerSettings>(
+            m_content.Resolve(typeid(LayerSettings), "settings/layers", context));
+        for (const auto& pair : layers->ignoreCollisions) {
+            for (const std::string& name : pair) {
+                if (std::find(layers->names.begin(), layers->names.end(), name) == layers->names.end() &&
+                    Layers::NameToLayer(name) < 0) {
+                    context.file = "content/settings/layers.json";
+                    context.path = "/values/ignoreCollisions";
+                    context.Fail("unknown layer \"" + name + "\"");
+                }
+            }
+        }
+        layers->Apply();
+    } catch (const ContentError& e) {
+        return e;
+    }
+    return m_content.CompileAll();
+}
 
 void Engine::Frame(float unscaledDelta) {
     m_time.BeginFrame(unscaledDelta);

@@ -10,6 +10,8 @@
 #include "engine/time/Time.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +51,10 @@ public:
         }
         return nullptr;
     }
+
+    // Adds every file of a content folder and compiles it, the layer settings ("settings/layers") first, since
+    // templates name layers. Returns the first problem.
+    std::optional<ContentError> LoadContentFolder(const std::filesystem::path& folder);
 
     void Frame(float unscaledDelta);
     void Frame() { Frame(m_options.frameDelta); }   // one headless frame

@@ -61,10 +61,10 @@ void* Allocate(std::size_t size) {
 
 void Free(void* p, std::size_t size) {
 #ifdef TALLOWMERE_PLAIN_HEAP
-    ::operator delete(p, size);
+    ::operator delete(p);
 #else
     if (!p) return;
-    if (size == 0 || size > kMaxSize) return ::operator delete(p, size);
+    if (size == 0 || size > kMaxSize) return ::operator delete(p);
     SizeClass& c = ClassFor(size);
     auto* node = static_cast<FreeNode*>(p);
     node->next = c.free;
