@@ -1,0 +1,27 @@
+#pragma once
+// Runs the engine in a window: each frame pumps the window's events, runs Engine::Frame with the time that really
+// passed since the previous frame, and shows the picture.
+
+namespace engine {
+
+class Engine;
+class Window;
+
+struct DesktopLoopOptions {
+    int maxFrames = 0;      // stop after this many frames; 0 runs until the engine is asked to quit
+    float fixedDelta = 0;   // seconds per frame instead of the real clock (reproducible screenshots); 0: real clock
+};
+
+class DesktopLoop {
+public:
+    DesktopLoop(Engine& engine, Window& window) : m_engine(engine), m_window(window) {}
+
+    // Returns the number of frames run.
+    int Run(const DesktopLoopOptions& options = {});
+
+private:
+    Engine& m_engine;
+    Window& m_window;
+};
+
+}  // namespace engine
