@@ -1,0 +1,49 @@
+#include "save/SaveDataFunctions.h"
+
+#include "engine/log/Log.h"
+#include "save/FileIo.h"
+#include "save/SaveDataCodec.h"
+#include "save/nrbf/Format.h"
+
+#include <system_error>
+
+namespace game {
+
+SavePaths SaveDataFunctions::MakePaths(const std::filesystem::path& persistentDataFolder, std::string_view saveFileName) {
+    SavePaths paths;
+    paths.folderPath = persistentDataFolder;
+    paths.filePath = persistentDataFolder / (std::string(saveFileName) + ".dat");
+    return paths;
+}
+
+bool SaveDataFunctions::Save(const SaveData& saveData, const std::filesystem::path& folderPath,
+                             const std::filesystem::path& filePath) {
+    std::error_code error;
+    std::filesystem::create_directories(folderPath, error);
+    std::optional<std::string> failure;
+    if (error) {
+        failure = "create folder " + folderPath.string() + ": " + error.message();
+    } else {
+        failure = FileIo::WriteAtomically(filePath, EncodeSaveData(saveData));
+    }
+    if (failure) {
+        engine::Log::Error("Failed to write save data file! exception: {}", *failure);
+        return false;
+    }
+    return true;
+}
+
+std::optional<SaveData> SaveDataFunctions::Load(const std::filesystem::path& filePath) {
+    nrbf::Result<SaveData> result = Read(filePath);
+    if (!result) return std::nullopt;
+    return std::move(result.Value());
+}
+
+nrbf::Result<SaveData> SaveDataFunctions::Read(const std::filesystem::path& filePath) {
+    std::string error;
+    std::optional<std::vector<std::uint8_t>> bytes = FileIo::ReadBounded(filePath, nrbf::kMaxStreamBytes, error);
+    if (!bytes) return nrbf::Error {0, error};
+    return DecodeSaveData(*bytes);
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// Where the save file lives, and writing and reading it whole.
+
+#include "save/SaveData.h"
+#include "save/nrbf/Result.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace game {
+
+struct SavePaths {
+    std::filesystem::path folderPath;
+    std::filesystem::path filePath;
+};
+
+class SaveDataFunctions {
+public:
+    // The folder is the platform's persistent data folder, handed in by whoever knows it; the file is that
+    // folder joined with `saveFileName` plus ".dat".
+    static SavePaths MakePaths(const std::filesystem::path& persistentDataFolder, std::string_view saveFileName);
+
+    // Writes the record, creating the folder if needed. The file is replaced atomically, so a failed or
+    // interrupted write leaves the previous file as it was. On failure logs
+    // "Failed to write save data file! exception: {what failed}" and returns false.
+    static bool Save(const SaveData& saveData, const std::filesystem::path& folderPath,
+                     const std::filesystem::path& filePath);
+
+    // The record in the file, or nothing when the file is missing, unreadable or malformed (no message).
+    static std::optional<SaveData> Load(const std::filesystem::path& filePath);
+
+    // Load with the reason it failed: for the save inspector and the tests.
+    static nrbf::Result<SaveData> Read(const std::filesystem::path& filePath);
+};
+
+}  // namespace game

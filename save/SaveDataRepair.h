@@ -1,0 +1,34 @@
+#pragma once
+// Load and repair: whatever the file held (or nothing), the record comes out in the shape the rest of the game
+// relies on. The facts it needs from outside the record are passed in, so the save manager owns where they
+// come from.
+
+#include "save/SaveData.h"
+
+#include <array>
+#include <filesystem>
+
+namespace game {
+
+struct SaveRepairInputs {
+    int startGoldCount = 10;                          // gold of a new install
+    int skinCount = 0;                                // skins in the skin table
+    std::array<int, 2> firstSkinByCategory {-1, -1};  // first skin index of Character and of Weapon (-1: none)
+    int statsTableRowCount = 1;                       // rows of the player stats table
+};
+
+struct LoadedSaveData {
+    SaveData data;
+    bool isNewInstall = false;   // the file was missing or unreadable
+};
+
+// Brings a read (or new) record into shape, in this order: level indices reset to 0; missing lists created
+// (loot counts with the start gold); loot counts padded to 4 and buff slots to 4; the first skin of each missing
+// category equipped and unlocked; one watch count per skin; 5 stat levels clamped to the stats table.
+// Lists longer than these sizes are left alone; nothing else is checked.
+void RepairSaveData(SaveData& data, const SaveRepairInputs& inputs);
+
+// Reads the file at `filePath` (a new record if it is missing or unreadable) and repairs it.
+LoadedSaveData LoadAndRepairSaveData(const std::filesystem::path& filePath, const SaveRepairInputs& inputs);
+
+}  // namespace game
