@@ -16,12 +16,16 @@ Engine::Engine(EngineOptions options) : m_options(options) {
     // Headless runs are reproducible: their "real" clock is the sum of the fixed frame deltas.
     if (options.headless) m_time.SetRealClock([this] { return m_time.UnscaledTime(); });
     m_world = std::make_unique<World>(m_time);
+    m_scenes = std::make_unique<SceneLoader>(*m_world, m_content);
+    m_content.RegisterDataType<LayerSettings>("LayerSettings");
+    m_content.RegisterDataType<SceneList>("SceneList");
     Random::Shared().Seed(options.seed);
     s_current = this;
 }
 
 Engine::~Engine() {
     // Objects die before the systems they registered with (colliders with physics, renderers with the renderer).
+    m_scenes.reset();
     m_world.reset();
     m_systems.clear();
     if (s_current == this) s_current = nullptr;
@@ -35,7 +39,6 @@ Engine& Engine::Current() {
 Engine* Engine::CurrentOrNull() { return s_current; }
 
 std::optional<ContentError> Engine::LoadContentFolder(const std::filesystem::path& folder) {
-    m_content.RegisterDataType<LayerSettings>("LayerSettings");
     if (auto error = m_content.AddFolder(folder)) return error;
     try {
         DecodeContext context;
@@ -78,6 +81,7 @@ void Engine::Frame(float unscaledDelta) {
     for (auto& s : m_systems) s->LateFrame();
     for (auto& s : m_systems) s->Render();
     m_world->EndFrame();
+    m_scenes->EndFrame();
     for (auto& s : m_systems) s->EndFrame();
 }
 

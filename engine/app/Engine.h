@@ -5,6 +5,7 @@
 // Headless mode feeds a fixed frame delta; windowed mode feeds the real clock (the window loop passes it in).
 
 #include "engine/app/EngineSystem.h"
+#include "engine/app/SceneLoader.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -39,6 +40,7 @@ public:
     Time& GetTime() { return m_time; }
     World& GetWorld() { return *m_world; }
     ContentLibrary& Content() { return m_content; }
+    SceneLoader& Scenes() { return *m_scenes; }
 
     template <class T> T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
@@ -70,6 +72,7 @@ private:
     Time m_time;
     ContentLibrary m_content;
     std::unique_ptr<World> m_world;
+    std::unique_ptr<SceneLoader> m_scenes;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     bool m_quitRequested = false;
 };

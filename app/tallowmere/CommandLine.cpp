@@ -1,0 +1,91 @@
+#include "app/tallowmere/CommandLine.h"
+
+#include <charconv>
+
+namespace game {
+namespace {
+
+std::optional<long long> ParseInteger(const std::string& text, long long min, long long max) {
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+const char* CommandLineHelp() {
+    return "Usage: tallowmere [options]\n"
+           "  --help                 show this text\n"
+           "  --headless             run without a window, with a fixed 1/60 s frame\n"
+           "  --frames N             stop after N frames (saving as on quit)\n"
+           "  --seed N               seed of the random source (default 1)\n"
+           "  --data-dir DIR         folder for the save file and preferences\n"
+           "  --content DIR          folder of the game content (default: the shipped one)\n"
+           "  --window WxH           window size in pixels (default 540x960)\n"
+           "  --screenshot FILE      write the last frame as a PNG\n"
+           "  --audio-capture FILE   write the mixed sound as a 16-bit WAV\n"
+           "  --fast-boot            shorten the boot screen's delay\n"
+           "  --consent accept|decline  answer the consent dialog by a scripted click\n"
+           "  --autoplay             let a simple player play\n"
+           "  --ui-gallery           show every window template in turn\n"
+           "  --ads-never-init       the ad service never reports that it is ready\n";
+}
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+        auto fail = [&](const std::string& what) { return CommandLineResult{std::nullopt, arg + ": " + what}; };
+
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--fast-boot") {
+            options.fastBoot = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--ui-gallery") {
+            options.uiGallery = true;
+        } else if (arg == "--ads-never-init") {
+            options.adsNeverInit = true;
+        } else if (arg == "--frames") {
+            const std::string* v = value();
+            const auto n = v ? ParseInteger(*v, 1, 100'000'000) : std::nullopt;
+            if (!n) return fail("expected a number of frames from 1");
+            options.frames = static_cast<int>(*n);
+        } else if (arg == "--seed") {
+            const std::string* v = value();
+            const auto n = v ? ParseInteger(*v, 0, 0xFFFFFFFFll) : std::nullopt;
+            if (!n) return fail("expected a seed from 0 to 4294967295");
+            options.seed = static_cast<uint32_t>(*n);
+        } else if (arg == "--window") {
+            const std::string* v = value();
+            const size_t x = v ? v->find('x') : std::string::npos;
+            const auto w = x != std::string::npos ? ParseInteger(v->substr(0, x), 64, 8192) : std::nullopt;
+            const auto h = x != std::string::npos ? ParseInteger(v->substr(x + 1), 64, 8192) : std::nullopt;
+            if (!w || !h) return fail("expected WIDTHxHEIGHT, e.g. 540x960");
+            options.windowWidth = static_cast<int>(*w);
+            options.windowHeight = static_cast<int>(*h);
+        } else if (arg == "--consent") {
+            const std::string* v = value();
+            if (!v || (*v != "accept" && *v != "decline")) return fail("expected accept or decline");
+            options.consent = *v;
+        } else if (arg == "--data-dir" || arg == "--content" || arg == "--screenshot" || arg == "--audio-capture") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("expected a path");
+            std::string& target = arg == "--data-dir"     ? options.dataDir
+                                  : arg == "--content"    ? options.contentDir
+                                  : arg == "--screenshot" ? options.screenshot
+                                                          : options.audioCapture;
+            target = *v;
+        } else {
+            return CommandLineResult{std::nullopt, "unknown option " + arg + " (see --help)"};
+        }
+    }
+    return {options, ""};
+}
+
+}  // namespace game

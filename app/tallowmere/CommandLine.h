@@ -1,0 +1,36 @@
+#pragma once
+// The game's command line. Every switch is for unattended runs and tools; a player starts the game without any.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::optional<int> frames;            // stop after this many frames
+    uint32_t seed = 1;
+    std::string dataDir;                  // "" = the platform's data folder
+    std::string contentDir;               // "" = the shipped content folder
+    std::string screenshot;               // PNG written after the last frame
+    std::string audioCapture;             // WAV of the mixed output
+    int windowWidth = 540, windowHeight = 960;
+    bool fastBoot = false;
+    std::string consent;                  // "", "accept" or "decline"
+    bool autoplay = false;
+    bool uiGallery = false;
+    bool adsNeverInit = false;
+};
+
+struct CommandLineResult {
+    std::optional<CommandLine> options;
+    std::string error;   // set when options is empty
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+const char* CommandLineHelp();
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "app/tallowmere/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+struct BadArgs {
+    const char* name;
+    std::vector<std::string> args;
+    const char* expected;
+};
+
+class CommandLineErrors : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(CommandLineErrors, AreRefusedWithAReason) {
+    const CommandLineResult result = ParseCommandLine(GetParam().args);
+    EXPECT_FALSE(result.options);
+    EXPECT_NE(result.error.find(GetParam().expected), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(App, CommandLineErrors, ::testing::Values(
+    BadArgs{"unknown", {"--fly"}, "unknown option --fly"},
+    BadArgs{"frames_missing", {"--frames"}, "expected a number of frames"},
+    BadArgs{"frames_zero", {"--frames", "0"}, "expected a number of frames"},
+    BadArgs{"frames_trailing_text", {"--frames", "10x"}, "expected a number of frames"},
+    BadArgs{"seed_negative", {"--seed", "-1"}, "expected a seed"},
+    BadArgs{"window_shape", {"--window", "540"}, "expected WIDTHxHEIGHT"},
+    BadArgs{"consent_value", {"--consent", "maybe"}, "expected accept or decline"},
+    BadArgs{"empty_path", {"--data-dir", ""}, "expected a path"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(CommandLine, ReadsEverySwitch) {
+    const auto result = ParseCommandLine({"--headless", "--frames", "600", "--seed", "7", "--data-dir", "/tmp/d",
+                                          "--window", "1080x1920", "--consent", "accept", "--fast-boot"});
+    ASSERT_TRUE(result.options) << result.error;
+    const CommandLine& o = *result.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.windowWidth, 1080);
+    EXPECT_EQ(o.windowHeight, 1920);
+    EXPECT_EQ(o.consent, "accept");
+    EXPECT_TRUE(o.fastBoot);
+}
+
+}  // namespace
+}  // namespace game
