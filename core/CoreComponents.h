@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// Makes TimeScaleManager and ObjectPool nameable in content.
+void RegisterCoreComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game
