@@ -23,6 +23,7 @@ struct EventManager::State {
     std::atomic<int> m_activeQueueIndex{0};
     std::recursive_mutex m_lockObj;
     Clock m_clock;
+    uint64_t m_deliveries = 0;   // listener calls since start-up
 
     State() {
         engine::ProcessState::AddReset([] {
@@ -33,6 +34,7 @@ struct EventManager::State {
             s.m_eventQueues[1].clear();
             s.m_activeQueueIndex = 0;
             s.m_clock = nullptr;
+            s.m_deliveries = 0;
         });
     }
 };
@@ -47,9 +49,10 @@ double EventManager::Now(const State& state) { return state.m_clock ? state.m_cl
 namespace {
 // The listener registered last is called first. The size is checked again before each call, so a listener may
 // remove itself (or others) during its call; listeners added during the delivery are not called for it.
-void Deliver(const std::vector<IEventListener*>& listeners, const BaseEvent& event) {
+void Deliver(const std::vector<IEventListener*>& listeners, const BaseEvent& event, uint64_t& deliveries) {
     for (size_t i = listeners.size(); i-- > 0;) {
         if (i >= listeners.size()) continue;
+        ++deliveries;
         listeners[i]->OnEvent(event);
     }
 }
@@ -96,7 +99,7 @@ bool EventManager::ProcessEventNow(const BaseEvent& event) {
     std::lock_guard lock(s.m_lockObj);
     auto found = s.m_listenerMap.find(event.id);
     if (found == s.m_listenerMap.end()) return false;
-    Deliver(found->second, event);
+    Deliver(found->second, event, s.m_deliveries);
     return true;
 }
 
@@ -114,7 +117,7 @@ void EventManager::Process(double maxTime) {
         queue.pop_front();
         auto found = s.m_listenerMap.find(event->id);
         if (found == s.m_listenerMap.end()) continue;
-        Deliver(found->second, *event);
+        Deliver(found->second, *event, s.m_deliveries);
         // Checked only after a delivery, so every call delivers at least one waiting event.
         if (Now(s) - start > maxTime) break;
     }
@@ -126,4 +129,12 @@ void EventManager::SetClock(Clock clock) {
     s.m_clock = std::move(clock);
 }
 
+}  // namespace game
+
+namespace game {
+uint64_t EventManager::DeliveredCount() {
+    State& s = GetState();
+    std::lock_guard lock(s.m_lockObj);
+    return s.m_deliveries;
+}
 }  // namespace game

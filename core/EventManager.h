@@ -38,6 +38,8 @@ public:
     // The real-time source of the budget; an empty clock restores the default (the engine's real time when an
     // engine runs, else a steady clock).
     static void SetClock(Clock clock);
+    // Listener calls made so far (a run's summary reports it).
+    static uint64_t DeliveredCount();
 
 private:
     struct State;

@@ -3,6 +3,7 @@
 #include "app/tallowmere/GameContent.h"
 #include "engine/app/Engine.h"
 #include "engine/content/Instantiate.h"
+#include "core/EventManager.h"
 #include "core/ObjectPool.h"
 #include "engine/log/Log.h"
 #include "game/flow/BootUp.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
+constexpr double kEventBudgetSeconds = 1.0 / 180.0;
 
 // Fills the pools of a freshly loaded scene, as the start-up routine of the game does.
 int FillNewPools(engine::World& world) {
@@ -53,10 +55,12 @@ int Run(const game::CommandLine& options) {
     auto subscription = engine.GetWorld().OnActiveSceneChanged.Subscribe([&](int, int) { sceneChanged = true; });
     for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
         engine.Frame();
+        game::EventManager::Process(kEventBudgetSeconds);
         if (std::exchange(sceneChanged, false)) pools += FillNewPools(engine.GetWorld());
     }
-    std::printf("frames=%lld objects=%zu pools=%d\n", static_cast<long long>(engine.GetTime().FrameCount()),
-                engine.GetWorld().ObjectCount(), pools);
+    std::printf("frames=%lld objects=%zu pools=%d events=%llu\n",
+                static_cast<long long>(engine.GetTime().FrameCount()), engine.GetWorld().ObjectCount(), pools,
+                static_cast<unsigned long long>(game::EventManager::DeliveredCount()));
     return 0;
 }
 
