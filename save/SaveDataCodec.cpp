@@ -165,7 +165,8 @@ private:
 
 class Mapper {
 public:
-    Mapper(const nrbf::Graph& graph, std::size_t streamSize) : m_graph(graph), m_budget(4 * streamSize + 4096) {}
+    Mapper(const nrbf::Graph& graph, std::size_t streamSize)
+        : m_graph(graph), m_budget(4 * streamSize + 4096), m_verified(graph.classes.size(), nullptr) {}
 
     SaveData Root() {
         const nrbf::Object* root = m_graph.Find(m_graph.rootId);
@@ -250,7 +251,12 @@ public:
     Members ClassMembers(const nrbf::Object& object, const nrbf::ClassDecl& type) {
         const auto* body = std::get_if<nrbf::ClassObject>(&object.body);
         if (!body) Fail(object.offset, "object " + std::to_string(object.id) + " is not a " + std::string(type.name));
-        if (auto mismatch = nrbf::Mismatch(m_graph.classes[body->classIndex], type)) Fail(object.offset, *mismatch);
+        // Objects of one layout are checked against their declaration once.
+        const nrbf::ClassDecl*& verified = m_verified[body->classIndex];
+        if (verified != &type) {
+            if (auto mismatch = nrbf::Mismatch(m_graph.classes[body->classIndex], type)) Fail(object.offset, *mismatch);
+            verified = &type;
+        }
         return Members(*this, object, *body);
     }
 
@@ -361,6 +367,7 @@ private:
 
     const nrbf::Graph& m_graph;
     std::size_t m_budget;
+    std::vector<const nrbf::ClassDecl*> m_verified;   // by class layout: the declaration it matched
 };
 
 std::optional<std::string> Members::String() {

@@ -6,6 +6,7 @@
 #include "save/nrbf/Format.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -81,7 +82,7 @@ struct Library {
 
 struct Graph {
     std::int32_t rootId = 0;
-    std::vector<Object> objects;         // in stream order
+    std::deque<Object> objects;          // in stream order (a deque: objects never move once read)
     std::vector<ClassInfo> classes;
     std::vector<Library> libraries;
     std::vector<std::string> decimals;   // the texts of Decimal values

@@ -2,6 +2,7 @@
 
 #include "save/nrbf/ByteReader.h"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_set>
 
@@ -10,7 +11,10 @@ namespace {
 
 class Parser {
 public:
-    explicit Parser(std::span<const std::uint8_t> stream) : m_in(stream) {}
+    explicit Parser(std::span<const std::uint8_t> stream) : m_in(stream) {
+        // A record takes 5 bytes at least; this only saves rehashing, so it is capped well below the limit.
+        m_graph.index.reserve(std::min<std::size_t>(stream.size() / 8, 1 << 16));
+    }
 
     Graph Parse() {
         ReadHeader();
@@ -202,14 +206,14 @@ private:
     }
 
     std::vector<Value> ReadMemberValues(std::uint32_t classIndex) {
-        // Copied out: reading the values may add classes, which moves the vector.
-        std::vector<TypeSpec> types;
-        types.reserve(m_graph.classes[classIndex].members.size());
-        for (const MemberInfo& member : m_graph.classes[classIndex].members) types.push_back(member.type);
+        const std::size_t count = m_graph.classes[classIndex].members.size();
         std::vector<Value> values;
-        values.reserve(types.size());
-        for (const TypeSpec& type : types) {
-            values.push_back(type.type == BinaryType::Primitive ? ReadPrimitive(type.primitive) : ReadRecordValue(0));
+        values.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            // Looked up for each member: reading a value may add classes, which moves the class vector.
+            const TypeSpec& type = m_graph.classes[classIndex].members[i].type;
+            const PrimitiveType primitive = type.primitive;
+            values.push_back(type.type == BinaryType::Primitive ? ReadPrimitive(primitive) : ReadRecordValue(0));
         }
         return values;
     }
