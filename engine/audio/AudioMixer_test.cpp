@@ -55,7 +55,7 @@ TEST_P(MixerGain, MultipliesVoiceGroupAndMaster) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixer, MixerGain, ::testing::Values(
-    GainCase {"unity", 1.f, AudioGroup::Sfx, 1.f, 1.f, 1.f, 0.8f},
+    GainCase {"full_gain", 1.f, AudioGroup::Sfx, 1.f, 1.f, 1.f, 0.8f},
     GainCase {"voice_half", 0.5f, AudioGroup::Sfx, 1.f, 1.f, 1.f, 0.4f},
     GainCase {"master_quarter", 1.f, AudioGroup::Sfx, 0.25f, 1.f, 1.f, 0.2f},
     GainCase {"sfx_group_muted", 1.f, AudioGroup::Sfx, 1.f, 0.f, 1.f, 0.f},
