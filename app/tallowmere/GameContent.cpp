@@ -1,6 +1,7 @@
 #include "app/tallowmere/GameContent.h"
 
 #include "core/CoreComponents.h"
+#include "engine/audio/Audio.h"
 #include "game/debug/FrameRateCounter.h"
 #include "game/flow/BootUp.h"
 
@@ -8,6 +9,8 @@ namespace game {
 
 void RegisterGameContent(engine::ContentLibrary& content) {
     engine::ComponentRegistry& components = content.Components();
+    engine::RegisterAudioDataTypes(content);
+    engine::RegisterAudioComponents(components);
     RegisterCoreComponents(components);
     components.Register<BootUp>("BootUp");
     components.Register<FrameRateCounter>("FrameRateCounter");

@@ -1,5 +1,6 @@
 // The game executable: reads the command line, loads the content and runs the engine.
 #include "app/tallowmere/CommandLine.h"
+#include "app/tallowmere/EngineSetup.h"
 #include "app/tallowmere/GameContent.h"
 #include "engine/app/Engine.h"
 #include "engine/content/Instantiate.h"
@@ -38,6 +39,7 @@ int Run(const game::CommandLine& options) {
     engineOptions.headless = options.headless;
     engineOptions.seed = options.seed;
     engine::Engine engine(engineOptions);
+    game::AddEngineSystems(engine, options);
 
     game::RegisterGameContent(engine.Content());
     const std::filesystem::path folder =

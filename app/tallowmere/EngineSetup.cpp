@@ -1,0 +1,31 @@
+#include "app/tallowmere/EngineSetup.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/DesktopInputSource.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/Platform.h"
+
+namespace game {
+
+void AddEngineSystems(engine::Engine& engine, const CommandLine& options) {
+    engine::PlatformOptions platform;
+    if (!options.dataDir.empty()) platform.dataDir = options.dataDir;
+    platform.openUrls = !options.headless;
+    engine.AddSystem(std::make_unique<engine::Platform>(platform));
+
+    std::unique_ptr<engine::InputSource> input;
+    if (options.headless) {
+        input = std::make_unique<engine::ScriptedInputSource>();
+    } else {
+        input = std::make_unique<engine::DesktopInputSource>();
+    }
+    engine.AddSystem(std::make_unique<engine::Input>(std::move(input)));
+
+    engine::AudioOptions audio;
+    audio.useDevice = !options.headless;
+    if (!options.audioCapture.empty()) audio.capture = options.audioCapture;
+    engine.AddSystem(std::make_unique<engine::AudioSystem>(audio));
+}
+
+}  // namespace game
