@@ -33,10 +33,13 @@ public:
     ComponentRegistry& Components() { return m_components; }
     const ComponentRegistry& Components() const { return m_components; }
 
+    // A type with `void Link(DecodeContext&)` gets it called once its fields are decoded, to check the record as a
+    // whole (names that refer to each other, ranges) and resolve it; it reports problems through the context.
     template <class T> void RegisterDataType(std::string typeName) {
         auto decode = [](const Json& values, DecodeContext& c) -> std::shared_ptr<const void> {
             auto asset = std::make_shared<T>();
             FieldTableOf<T>().DecodeObject(values, asset.get(), c);
+            if constexpr (requires { asset->Link(c); }) asset->Link(c);
             return asset;
         };
         m_dataTypes.insert_or_assign(typeName, DataType{typeid(T), decode});
