@@ -1,0 +1,232 @@
+// Pixels drawn by the OpenGL renderer, read back through offscreen captures.
+
+#include "engine/render/GlRenderTestWorld.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderDemoScene.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/TextRenderer.h"
+
+#include <stb_image.h>
+
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+class GlRender : public GlRenderTestWorld {
+protected:
+    void SetUp() override {
+        GlRenderTestWorld::SetUp();
+        if (IsSkipped()) return;
+        m_cube = std::make_shared<const Mesh>(Primitives::Cube());
+        m_plane = std::make_shared<const Mesh>(Primitives::Plane());
+    }
+
+    Camera& AddCamera(Vector3 position, Vector3 target, Color background = Color::Black()) {
+        GameObject& object = Create("Camera");
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().LookAt(target);
+        Camera& camera = object.AddComponent<Camera>();
+        camera.m_backgroundColor = background;
+        return camera;
+    }
+
+    // Light shining from behind the camera straight along +Z, so faces towards the camera are fully lit.
+    Light& AddLight(Quaternion rotation = {}) {
+        GameObject& object = Create("Light");
+        object.GetTransform().SetRotation(rotation);
+        return object.AddComponent<Light>();
+    }
+
+    MeshRenderer& AddRenderer(std::shared_ptr<const Mesh> mesh, Material material, Vector3 position,
+                              Vector3 scale = Vectors::One) {
+        GameObject& object = Create("Shape");
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().SetLocalScale(scale);
+        MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+        renderer.SetMesh(std::move(mesh));
+        renderer.SetMaterial(std::make_shared<const Material>(std::move(material)));
+        return renderer;
+    }
+
+    static Material Colored(Color color, BlendMode blend = BlendMode::Opaque) {
+        Material m;
+        m.color = color;
+        m.blend = blend;
+        return m;
+    }
+
+    RenderSettings& AddSettings(Color ambient) {
+        RenderSettings& settings = Create("Settings").AddComponent<RenderSettings>();
+        settings.m_ambientColor = ambient;
+        return settings;
+    }
+
+    std::shared_ptr<const Mesh> m_cube;
+    std::shared_ptr<const Mesh> m_plane;
+};
+
+TEST_F(GlRender, RedCubeInFrontOfTheCameraFillsTheCentre) {
+    AddCamera({0, 0, -3}, Vectors::Zero, Color::Blue());
+    AddLight();
+    AddSettings(Color::Black());
+    AddRenderer(m_cube, Colored(Color::Red()), Vectors::Zero);
+
+    const Image2D& image = CaptureFrame();
+    ASSERT_EQ(image.width, kScreen.width);
+    ASSERT_EQ(image.height, kScreen.height);
+    EXPECT_TRUE(ColorNear(PixelAt(image, 90, 160), Color::Red(), 0.02f));
+    EXPECT_TRUE(ColorNear(PixelAt(image, 2, 2), Color::Blue(), 0.02f));   // the corner shows the clear colour
+    EXPECT_FLOAT_EQ(PixelAt(image, 90, 160).a, 1.f);
+}
+
+TEST_F(GlRender, LightAndAmbientShadeFaces) {
+    // Looking down the cube's edge: the face turned to the light is lit, the one turned away has ambient only.
+    AddCamera({-2.5f, 0, -2.5f}, Vectors::Zero);
+    AddLight(Euler(0, 90, 0));   // shines along +X, lighting the -X face
+    AddSettings(Color(0.2f, 0.2f, 0.2f));
+    AddRenderer(m_cube, Colored(Color::White()), Vectors::Zero);
+
+    const Image2D& image = CaptureFrame();
+    const Color lit = PixelAt(image, 70, 160);     // the -X face, on the left of the screen
+    const Color unlit = PixelAt(image, 110, 160);  // the -Z face, on the right
+    EXPECT_TRUE(ColorNear(lit, Color(1.f, 1.f, 1.f), 0.03f));
+    EXPECT_TRUE(ColorNear(unlit, Color(0.2f, 0.2f, 0.2f), 0.03f));
+}
+
+TEST_F(GlRender, FogReachesItsColourTowardsTheHorizon) {
+    const Color fog(0.8f, 0.6f, 0.4f);
+    AddCamera({0, 2, 0}, {0, 2, 10}, Color::Black());
+    AddLight(Euler(90, 0, 0));
+    RenderSettings& settings = AddSettings(Color(0.5f, 0.5f, 0.5f));
+    settings.m_fog = true;
+    settings.m_fogColor = fog;
+    settings.m_fogStart = 2.f;
+    settings.m_fogEnd = 30.f;
+    AddRenderer(m_plane, Colored(Color::Green()), {0, 0, 100}, {40, 1, 40});   // 400 m of ground
+
+    const Image2D& image = CaptureFrame();
+    // Just below the horizon the ground is far beyond the fog's end; at the bottom it is near and green.
+    EXPECT_TRUE(ColorNear(PixelAt(image, 90, 162), fog, 0.02f));
+    const Color near = PixelAt(image, 90, 315);
+    EXPECT_GT(near.g, near.r + 0.2f);
+    // Above the horizon there is nothing: the camera's clear colour.
+    EXPECT_TRUE(ColorNear(PixelAt(image, 90, 100), Color::Black(), 0.01f));
+}
+
+TEST_F(GlRender, BlobShadowDarkensTheGroundAroundACaster) {
+    // High above with a narrow view, so the cubes' tops hardly hide more ground than their footprints.
+    Camera& camera = AddCamera({0, 60, -0.01f}, Vectors::Zero);
+    camera.m_fieldOfView = 6.f;
+    AddLight(Euler(90, 0, 0));   // straight down
+    AddSettings(Color::Black());
+    AddRenderer(m_plane, Colored(Color::White()), Vectors::Zero);
+    MeshRenderer& standing = AddRenderer(m_cube, Colored(Color::Red()), {0.8f, 0.3f, 0.f}, Vector3(0.6f));
+    standing.m_castShadows = true;
+    MeshRenderer& high = AddRenderer(m_cube, Colored(Color::Red()), {-0.8f, 10.f, 0.f}, Vector3(0.6f));
+    high.m_castShadows = true;
+
+    const Image2D& image = CaptureFrame();
+    const auto groundAt = [&](float x) {
+        const Vector3 p = camera.WorldToScreenPoint({x, 0.f, 0.f});
+        return PixelAt(image, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Color open = groundAt(0.f);
+    EXPECT_TRUE(ColorNear(open, Color::White(), 0.02f));
+    // Just past the standing cube's side the blob is dark; one far above the ground casts none.
+    const Color besideStanding = groundAt(0.8f + 0.34f);
+    EXPECT_TRUE(ColorNear(besideStanding, Color(0.7f, 0.7f, 0.7f), 0.1f));
+    EXPECT_TRUE(ColorNear(groundAt(-0.8f - 0.6f), Color::White(), 0.02f));   // the high cube hides more ground
+}
+
+TEST_F(GlRender, AlphaMaterialBlendsOverWhatIsBehind) {
+    AddCamera({0, 0, -3}, Vectors::Zero, Color::Black());
+    AddSettings(Color::White());   // ambient only: colours as they are
+    Material glass = Colored(Color(1.f, 1.f, 1.f, 0.5f), BlendMode::Alpha);
+    glass.lit = false;
+    AddRenderer(std::make_shared<const Mesh>(Primitives::Quad()), glass, Vectors::Zero, Vector3(4.f));
+
+    const Image2D& image = CaptureFrame();
+    EXPECT_TRUE(ColorNear(PixelAt(image, 90, 160), Color(0.5f, 0.5f, 0.5f), 0.02f));
+    EXPECT_FLOAT_EQ(PixelAt(image, 90, 160).a, 1.f);   // captures stay opaque under blending
+}
+
+TEST_F(GlRender, RenderersSharingMaterialAndMeshAreOneDrawCall) {
+    AddCamera({0, 10, -30}, Vectors::Zero);
+    AddLight();
+    const auto red = std::make_shared<const Material>(Colored(Color::Red()));
+    const auto blue = std::make_shared<const Material>(Colored(Color::Blue()));
+    for (int i = 0; i < 100; ++i) {
+        MeshRenderer& r = AddRenderer(m_cube, {}, {static_cast<float>(i % 10) - 5.f, 0, static_cast<float>(i / 10)});
+        r.SetMaterial(i % 2 ? red : blue);
+    }
+    CaptureFrame();
+    EXPECT_EQ(m_render->Stats().drawCalls, 2);
+    EXPECT_EQ(m_render->Stats().meshInstances, 100);
+}
+
+TEST_F(GlRender, WorldTextDrawsGlyphsInItsColour) {
+    AddCamera({0, 0, -4}, Vectors::Zero, Color::Black());
+    GameObject& label = Create("Label");
+    TextRenderer& text = label.AddComponent<TextRenderer>();
+    text.m_text = "HH";
+    text.m_size = 2.f;
+    text.m_color = Color::Green();
+
+    const Image2D& image = CaptureFrame();
+    int green = 0, other = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Color c = PixelAt(image, x, y);
+            if (ColorNear(c, Color::Green(), 0.05f)) ++green;
+            else if (!ColorNear(c, Color::Black(), 0.05f) && c.r > 0.05f) ++other;
+        }
+    }
+    // Two capital H's two metres tall at four metres: a good number of solid glyph pixels, nothing red-tinted.
+    EXPECT_GT(green, 300);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(m_render->Stats().drawCalls, 1);
+}
+
+TEST_F(GlRender, ScreenshotPngHoldsTheCapturedPixels) {
+    AddCamera({0, 0, -3}, Vectors::Zero, Color(0.2f, 0.4f, 0.6f));
+    AddLight();
+    AddRenderer(m_cube, Colored(Color::Yellow()), Vectors::Zero);
+    const Image2D& image = CaptureFrame();
+    const std::string path = ::testing::TempDir() + "gl_render_screenshot.png";
+    ASSERT_TRUE(SavePng(image, path));
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(width, image.width);
+    EXPECT_EQ(height, image.height);
+    EXPECT_TRUE(std::equal(image.rgba.begin(), image.rgba.end(), pixels));
+    stbi_image_free(pixels);
+    std::filesystem::remove(path);
+}
+
+TEST_F(GlRender, DemoSceneShowsSkyFogAndGround) {
+    RegisterRenderContent(Content());
+    BuildRenderDemoScene(GetWorld(), Content());
+    Frames(30);
+    const Image2D& image = CaptureFrame();
+    const std::string path = ::testing::TempDir() + "render_demo.png";
+    ASSERT_TRUE(SavePng(image, path));
+
+    const Color fog(0.72f, 0.80f, 0.88f);
+    EXPECT_TRUE(ColorNear(PixelAt(image, 5, 5), fog, 0.02f));   // sky
+    const Color ground = PixelAt(image, 10, image.height - 5);
+    EXPECT_GT(ground.g, ground.b + 0.1f);   // green near the camera
+    EXPECT_GT(m_render->Stats().meshInstances, 30);
+    EXPECT_LT(m_render->Stats().drawCalls, 20);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+// The renderer as an engine system. Render components (Camera, Light, RenderSettings, MeshRenderer, TextRenderer,
+// LineRenderer, TrailRenderer, ParticleBurst) register with it when enabled; in the Render phase it builds a
+// RenderFrame from them — culled, batched by material and mesh, transparent ones sorted back to front — and hands
+// it to its backend: OpenGL in a window, or the null backend for headless runs (the world works the same, nothing
+// is drawn). Add the system before instantiating content, so components find it when they are enabled.
+//
+// Screen-space overlays (the UI canvas's DrawList2D) are handed in every frame before Render and drawn on top.
+// Screenshots: RequestCapture(frame) renders that frame offscreen too; LastCapture() then holds its pixels
+// and SavePng (Screenshot.h) writes them.
+
+#include "engine/app/EngineSystem.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderFrame.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Light;
+class RenderSettings;
+class MeshRenderer;
+class TextRenderer;
+class LineRenderer;
+class TrailRenderer;
+class ParticleBurst;
+class WorldFont;
+class Window;
+
+class RenderSystem final : public EngineSystem {
+public:
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
+    ~RenderSystem() override;
+
+    static std::unique_ptr<RenderSystem> CreateNull(PixelSize screen = {540, 960});
+    // The OpenGL renderer for a window whose context is current; null (after one error line) if it cannot start.
+    static std::unique_ptr<RenderSystem> CreateGl(Window& window);
+    // The running engine's render system, or null.
+    static RenderSystem* Find();
+
+    PixelSize ScreenSize() const { return m_backend->ScreenSize(); }
+    RenderBackend& Backend() { return *m_backend; }
+
+    // Draws the list over the world this frame, after lists handed in earlier. It must stay alive and unchanged
+    // until this frame's Render phase has run (the UI canvas hands its list in during LateFrame).
+    void DrawOverlay(const DrawList2D& list) { m_overlays.push_back(&list); }
+
+    // Also renders the frame whose Time::FrameCount() is `frame` into an offscreen image.
+    void RequestCapture(int64_t frame) { m_captureFrame = frame; }
+    // The pixels of the last captured frame, or null when none was captured (or the backend cannot capture).
+    const Image2D* LastCapture() const { return m_capture ? &*m_capture : nullptr; }
+
+    const RenderStats& Stats() const { return m_stats; }
+    const RenderFrame& LastFrame() const { return m_frame; }
+
+    // The first enabled camera; the one that renders.
+    Camera* MainCamera() const { return m_cameras.empty() ? nullptr : m_cameras.front(); }
+
+    void Render() override;
+
+    // Registration, called by the components in OnEnable / OnDisable.
+    void Register(Camera& c) { m_cameras.push_back(&c); }
+    void Unregister(Camera& c) { Erase(m_cameras, &c); }
+    void Register(Light& c) { m_lights.push_back(&c); }
+    void Unregister(Light& c) { Erase(m_lights, &c); }
+    void Register(RenderSettings& c) { m_settings.push_back(&c); }
+    void Unregister(RenderSettings& c) { Erase(m_settings, &c); }
+    void Register(MeshRenderer& c) { m_meshes.push_back(&c); }
+    void Unregister(MeshRenderer& c) { Erase(m_meshes, &c); }
+    void Register(TextRenderer& c) { m_texts.push_back(&c); }
+    void Unregister(TextRenderer& c) { Erase(m_texts, &c); }
+    void Register(LineRenderer& c) { m_lines.push_back(&c); }
+    void Unregister(LineRenderer& c) { Erase(m_lines, &c); }
+    void Register(TrailRenderer& c) { m_trails.push_back(&c); }
+    void Unregister(TrailRenderer& c) { Erase(m_trails, &c); }
+    void Register(ParticleBurst& c) { m_particles.push_back(&c); }
+    void Unregister(ParticleBurst& c) { Erase(m_particles, &c); }
+
+    static constexpr int kMaxBlobShadows = 16;   // nearest casters to the camera; the shader loops over them
+
+private:
+    template <class T> static void Erase(std::vector<T*>& list, T* item) {
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (*it == item) {
+                list.erase(it);   // keeps creation order, so batches come out the same every run
+                return;
+            }
+        }
+    }
+
+    void BuildFrame();
+    void BuildMeshBatches(const Matrix4& viewProjection);
+    void BuildBlobShadows();
+    void BuildSprites();
+    WorldFont* Font();
+
+    std::unique_ptr<RenderBackend> m_backend;
+    RenderFrame m_frame;
+    std::vector<const DrawList2D*> m_overlays;   // handed in for the coming Render
+    RenderStats m_stats;
+    std::optional<int64_t> m_captureFrame;
+    std::optional<Image2D> m_capture;
+    std::unique_ptr<WorldFont> m_font;
+    bool m_fontFailed = false;
+    std::unique_ptr<Image2D> m_particleImage;
+
+    std::vector<Camera*> m_cameras;
+    std::vector<Light*> m_lights;
+    std::vector<RenderSettings*> m_settings;
+    std::vector<MeshRenderer*> m_meshes;
+    std::vector<TextRenderer*> m_texts;
+    std::vector<LineRenderer*> m_lines;
+    std::vector<TrailRenderer*> m_trails;
+    std::vector<ParticleBurst*> m_particles;
+
+    struct SortItem {
+        MeshRenderer* renderer;
+        float depth;
+    };
+    std::vector<SortItem> m_sortScratch;
+};
+
+}  // namespace engine
