@@ -124,13 +124,13 @@ using nrbf::Value;
 
 class Mapper;
 
-nrbf::TypeSpec ItemSpec(nrbf::BinaryType type, nrbf::PrimitiveType primitive = nrbf::PrimitiveType::None,
+nrbf::TypeInfo ItemType(nrbf::BinaryType type, nrbf::PrimitiveType primitive = nrbf::PrimitiveType::None,
                         std::string_view className = {}) {
-    nrbf::TypeSpec spec;
-    spec.type = type;
-    spec.primitive = primitive;
-    spec.className = className;
-    return spec;
+    nrbf::TypeInfo info;
+    info.type = type;
+    info.primitive = primitive;
+    info.className = className;
+    return info;
 }
 
 // The member values of one object, taken in declaration order.
@@ -187,36 +187,13 @@ public:
         d.m_lootTypeCounts = m.IntList();
         d.m_lootTypeStack = m.IntList();
         d.m_constructions = ClassList<ConstructionSaveData>(m, schema::kConstructionList, schema::kConstructionSaveData,
-                                                            [](Members& c) {
-                                                                ConstructionSaveData r;
-                                                                r.id = c.String();
-                                                                r.progressCounts = c.IntList();
-                                                                r.upgradeLevel = c.Int();
-                                                                return r;
-                                                            });
-        d.m_lootMiners = ClassList<LootMinerSaveData>(m, schema::kLootMinerList, schema::kLootMinerSaveData,
-                                                      [](Members& c) {
-                                                          LootMinerSaveData r;
-                                                          r.id = c.String();
-                                                          r.upgradeLevel = c.Int();
-                                                          r.farmCount = c.Int();
-                                                          return r;
-                                                      });
-        d.m_buildings = ClassList<BuildingSaveData>(m, schema::kBuildingList, schema::kBuildingSaveData, [](Members& c) {
-            BuildingSaveData r;
-            r.id = c.String();
-            r.upgradeLevel = c.Int();
-            return r;
-        });
+                                                            ReadConstruction);
+        d.m_lootMiners = ClassList<LootMinerSaveData>(m, schema::kLootMinerList, schema::kLootMinerSaveData, ReadLootMiner);
+        d.m_buildings = ClassList<BuildingSaveData>(m, schema::kBuildingList, schema::kBuildingSaveData, ReadBuilding);
         d.m_timeLastSave = m.Primitive<std::int64_t>();
         d.m_totalPlayTime = m.Primitive<float>();
         d.m_hasSeenReviewPrompt = m.Bool();
-        d.m_buffs = ClassList<BuffData>(m, schema::kBuffList, schema::kBuffData, [](Members& c) {
-            BuffData r;
-            r.value = c.Primitive<float>();
-            r.timeLeft = c.Primitive<float>();
-            return r;
-        });
+        d.m_buffs = ClassList<BuffData>(m, schema::kBuffList, schema::kBuffData, ReadBuff);
         d.m_unlockSkinIndices = m.IntList();
         d.m_equippedSkins = m.IntList();
         d.m_rvWatchCounts = m.IntList();
@@ -225,19 +202,53 @@ public:
         d.m_lastPeacefulLevelIndex = m.Int();
         d.m_dungeonLevelIndex = m.Int();
         d.m_dungeonLevelCount = m.Int();
-        d.m_pets = ClassList<PetSaveData>(m, schema::kPetList, schema::kPetSaveData, [this](Members& c) {
-            PetSaveData r;
-            r.id = c.String();
-            const nrbf::Object* state = Resolve(c.Next(), c.Offset());
-            if (!state) Fail(c.Offset(), "pet state is null");
-            r.state = PetSaveState(ClassMembers(*state, schema::kPetSaveState).Int());
-            return r;
-        });
+        d.m_pets = ClassList<PetSaveData>(m, schema::kPetList, schema::kPetSaveData,
+                                          [this](Members& c) { return ReadPet(c); });
         d.m_playerExp = m.Int();
         d.m_gameplayStartCount = m.Int();
         d.m_lootTypesVisible = m.IntList();
         d.m_skinPopupsSeen = StringList(m);
         return d;
+    }
+
+    static ConstructionSaveData ReadConstruction(Members& c) {
+        ConstructionSaveData r;
+        r.id = c.String();
+        r.progressCounts = c.IntList();
+        r.upgradeLevel = c.Int();
+        return r;
+    }
+
+    static LootMinerSaveData ReadLootMiner(Members& c) {
+        LootMinerSaveData r;
+        r.id = c.String();
+        r.upgradeLevel = c.Int();
+        r.farmCount = c.Int();
+        return r;
+    }
+
+    static BuildingSaveData ReadBuilding(Members& c) {
+        BuildingSaveData r;
+        r.id = c.String();
+        r.upgradeLevel = c.Int();
+        return r;
+    }
+
+    static BuffData ReadBuff(Members& c) {
+        BuffData r;
+        r.value = c.Primitive<float>();
+        r.timeLeft = c.Primitive<float>();
+        return r;
+    }
+
+    PetSaveData ReadPet(Members& c) {
+        PetSaveData r;
+        r.id = c.String();
+        // An enumeration is an object of its own type; being a value type, it cannot be null.
+        const nrbf::Object* state = Resolve(c.Next(), c.Offset());
+        if (!state) Fail(c.Offset(), "pet state is null");
+        r.state = PetSaveState(ClassMembers(*state, schema::kPetSaveState).Int());
+        return r;
     }
 
     // The object a member or item refers to, or nullptr for a null; `at` is the record holding the value.
@@ -276,7 +287,7 @@ public:
         int version = 0;
     };
 
-    std::optional<ListParts> ListOf(Members& owner, const nrbf::ClassDecl& listType, const nrbf::TypeSpec& item) {
+    std::optional<ListParts> ListOf(Members& owner, const nrbf::ClassDecl& listType, const nrbf::TypeInfo& item) {
         const nrbf::Object* object = Resolve(owner.Next(), owner.Offset());
         if (!object) return std::nullopt;
         Members m = ClassMembers(*object, listType);
@@ -308,10 +319,10 @@ public:
     template <class F> void ForEachItem(const nrbf::ArrayObject& array, int count, F read) {
         int done = 0;
         for (const Value& item : array.items) {
+            if (done == count) return;
             const int n = item.IsNull() ? int(std::min<std::uint32_t>(item.count, std::uint32_t(count - done))) : 1;
             for (int i = 0; i < n; ++i) read(item);
             done += n;
-            if (done == count) return;
         }
     }
 
@@ -319,7 +330,7 @@ public:
     std::optional<List<std::optional<T>>> ClassList(Members& owner, const nrbf::ClassDecl& listType,
                                                     const nrbf::ClassDecl& itemType, F readItem) {
         std::optional<ListParts> parts =
-            ListOf(owner, listType, ItemSpec(nrbf::BinaryType::Class, nrbf::PrimitiveType::None, itemType.name));
+            ListOf(owner, listType, ItemType(nrbf::BinaryType::Class, nrbf::PrimitiveType::None, itemType.name));
         if (!parts) return std::nullopt;
         std::vector<std::optional<T>> items;
         items.reserve(parts->size);
@@ -337,7 +348,7 @@ public:
 
     std::optional<List<int>> IntList(Members& owner) {
         std::optional<ListParts> parts =
-            ListOf(owner, schema::kIntList, ItemSpec(nrbf::BinaryType::Primitive, nrbf::PrimitiveType::Int32));
+            ListOf(owner, schema::kIntList, ItemType(nrbf::BinaryType::Primitive, nrbf::PrimitiveType::Int32));
         if (!parts) return std::nullopt;
         std::vector<int> items(parts->size);
         if (parts->size > 0) std::memcpy(items.data(), parts->items->raw.data(), items.size() * 4);
@@ -345,7 +356,7 @@ public:
     }
 
     std::optional<List<std::optional<std::string>>> StringList(Members& owner) {
-        std::optional<ListParts> parts = ListOf(owner, schema::kStringList, ItemSpec(nrbf::BinaryType::String));
+        std::optional<ListParts> parts = ListOf(owner, schema::kStringList, ItemType(nrbf::BinaryType::String));
         if (!parts) return std::nullopt;
         std::vector<std::optional<std::string>> items;
         items.reserve(parts->size);

@@ -219,6 +219,21 @@ INSTANTIATE_TEST_SUITE_P(Save, NotASaveRecord, ::testing::Values(
                "pet state is null"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SaveDataCodec, SlotsBeyondTheSizeAreNotEntries) {
+    // Sizes lowered by hand: the constructions list to 1 of its 2 objects, the miners list to none.
+    std::vector<std::uint8_t> bytes = Patched(Fixture("progress.hex"), Hex("09 13000000 02000000 02000000"),
+                                              Hex("09 13000000 01000000 02000000"));
+    bytes = Patched(bytes, Hex("09 14000000 01000000 01000000"), Hex("09 14000000 00000000 01000000"));
+    nrbf::Result<SaveData> decoded = DecodeSaveData(bytes);
+    ASSERT_TRUE(decoded) << decoded.GetError().ToString();
+    const SaveData& d = decoded.Value();
+    ASSERT_EQ(d.m_constructions->Count(), 1);
+    EXPECT_EQ((*d.m_constructions)[0]->id, "bridge-01");
+    EXPECT_EQ(d.m_constructions->Capacity(), 4);
+    EXPECT_EQ(d.m_lootMiners->Count(), 0);
+    EXPECT_EQ(d.m_lootMiners->Capacity(), 4);
+}
+
 TEST(SaveDataCodec, NullSettingsReadAsNewSettings) {
     nrbf::Result<SaveData> decoded =
         DecodeSaveData(Patched(Fixture("progress.hex"), Hex("05000000 09 03000000"), Hex("05000000 0a")));

@@ -30,7 +30,7 @@ public:
     // The record in the file, or nothing when the file is missing, unreadable or malformed (no message).
     static std::optional<SaveData> Load(const std::filesystem::path& filePath);
 
-    // Load with the reason it failed: for the save inspector and the tests.
+    // Load, with the reason when it fails (file errors have offset 0).
     static nrbf::Result<SaveData> Read(const std::filesystem::path& filePath);
 };
 

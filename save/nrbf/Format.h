@@ -79,6 +79,10 @@ inline constexpr std::size_t kMaxStreamBytes = 16u << 20;
 inline constexpr int kMaxNesting = 16;
 // The format allows up to 32 dimensions per array.
 inline constexpr std::int32_t kMaxArrayRank = 32;
+// What the parsed graph may take in memory, counted as it is built. Small records cost more in memory than in
+// the stream, so without it a hostile stream within the size limit could still claim hundreds of MiB; a late
+// game's save takes well under 1 MiB.
+inline constexpr std::size_t kMaxGraphBytes = 32u << 20;
 
 // Bytes of one value on the wire; 0 for the kinds whose length varies (Char is UTF-8, Decimal is text) and
 // for the kinds that are never raw values.

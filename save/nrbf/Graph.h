@@ -16,7 +16,7 @@ namespace nrbf {
 
 // How a member or the items of an array are declared: the kind, plus the primitive kind or class name it
 // names (the library id belongs to Class only).
-struct TypeSpec {
+struct TypeInfo {
     BinaryType type = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::None;
     std::string className;
@@ -25,7 +25,7 @@ struct TypeSpec {
 
 struct MemberInfo {
     std::string name;
-    TypeSpec type;
+    TypeInfo type;
 };
 
 struct ClassInfo {
@@ -62,7 +62,7 @@ struct ArrayObject {
     BinaryArrayType shape = BinaryArrayType::Single;
     std::vector<std::int32_t> lengths;       // one per dimension
     std::vector<std::int32_t> lowerBounds;   // one per dimension
-    TypeSpec element;
+    TypeInfo element;
     std::int64_t itemCount = 0;              // the product of the lengths
     std::vector<Value> items;                // items that are records (a run of nulls is one Value)
     std::vector<std::uint8_t> raw;           // primitive items, exactly as in the stream

@@ -12,7 +12,7 @@ namespace {
 class Parser {
 public:
     explicit Parser(std::span<const std::uint8_t> stream) : m_in(stream) {
-        // A record takes 5 bytes at least; this only saves rehashing, so it is capped well below the limit.
+        // An object takes 5 bytes or more; reserving only saves rehashing, so it is capped low.
         m_graph.index.reserve(std::min<std::size_t>(stream.size() / 8, 1 << 16));
     }
 
@@ -58,9 +58,11 @@ private:
     }
 
     static std::string Misplaced(RecordType type, const char* where) {
-        const std::string name(RecordTypeName(type));
-        if (name == "unknown record") return "unknown record type " + std::to_string(int(type));
-        return "record " + name + " " + where;
+        const auto value = std::uint8_t(type);
+        const bool known = value <= std::uint8_t(RecordType::ArraySingleString) || type == RecordType::MethodCall ||
+                           type == RecordType::MethodReturn;
+        if (!known) return "unknown record type " + std::to_string(value);
+        return "record " + std::string(RecordTypeName(type)) + " " + where;
     }
 
     void ReadHeader() {
@@ -82,6 +84,7 @@ private:
         if (id <= 0) Fail(offset, "library id " + std::to_string(id) + " is not positive");
         if (!m_libraryIds.insert(id).second) Fail(offset, "library id " + std::to_string(id) + " is defined twice");
         m_graph.libraries.push_back({id, m_in.String()});
+        Charge(sizeof(Library) + kIndexEntryBytes + m_graph.libraries.back().name.size(), offset);
     }
 
     void CheckLibrary(std::size_t offset, std::int32_t id) const {
@@ -91,12 +94,21 @@ private:
     // Claims the object's id and its place in stream order; the body is filled in once it has been read.
     std::uint32_t Register(std::int32_t id, RecordType type, std::size_t offset) {
         if (id == 0) Fail(offset, "object id 0 is not allowed");
+        Charge(sizeof(Object) + kIndexEntryBytes, offset);
         const auto slot = std::uint32_t(m_graph.objects.size());
         if (!m_graph.index.emplace(id, slot).second) {
             Fail(offset, "object id " + std::to_string(id) + " is defined twice");
         }
         m_graph.objects.push_back({id, type, offset, {}});
         return slot;
+    }
+
+    // Counts memory the graph is about to take; fails once the total would pass kMaxGraphBytes.
+    void Charge(std::size_t bytes, std::size_t offset) {
+        m_charged += bytes;
+        if (m_charged > kMaxGraphBytes) {
+            Fail(offset, "the stream describes more than " + std::to_string(kMaxGraphBytes >> 20) + " MiB of objects");
+        }
     }
 
     std::int32_t PositiveId(std::size_t offset, const char* what) {
@@ -116,7 +128,9 @@ private:
         case RecordType::BinaryObjectString: {
             const std::int32_t id = PositiveId(offset, "string");
             const std::uint32_t slot = Register(id, type, offset);
-            m_graph.objects[slot].body = StringObject {m_in.String()};
+            std::string text = m_in.String();
+            Charge(text.size(), offset);
+            m_graph.objects[slot].body = StringObject {std::move(text)};
             return id;
         }
         case RecordType::BinaryArray: return ReadBinaryArray(offset);
@@ -151,15 +165,20 @@ private:
         const std::int32_t count = m_in.Count("member count");
         // Each member takes at least its name's length byte, so a count beyond the bytes left is a lie.
         if (std::size_t(count) > m_in.Remaining()) Fail(offset, "member count " + std::to_string(count) + " is too large");
+        Charge(sizeof(ClassInfo) + kIndexEntryBytes + std::size_t(count) * (sizeof(MemberInfo) + kIndexEntryBytes), offset);
         info.members.resize(count);
         std::unordered_set<std::string> names;
         for (MemberInfo& member : info.members) {
             member.name = m_in.String();
+            Charge(2 * member.name.size(), offset);   // the name and its copy in the duplicate check
             if (!names.insert(member.name).second) Fail(offset, "member " + member.name + " is declared twice");
         }
         if (withTypes) {
             for (MemberInfo& member : info.members) member.type.type = ReadBinaryType();
-            for (MemberInfo& member : info.members) ReadAdditionalInfo(member.type);
+            for (MemberInfo& member : info.members) {
+                ReadAdditionalInfo(member.type);
+                Charge(member.type.className.size(), offset);
+            }
         }
         if (withLibrary) {
             const std::size_t libraryOffset = m_in.Offset();
@@ -189,16 +208,16 @@ private:
         return type;
     }
 
-    void ReadAdditionalInfo(TypeSpec& spec) {
-        switch (spec.type) {
+    void ReadAdditionalInfo(TypeInfo& type) {
+        switch (type.type) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: spec.primitive = ReadPrimitiveType(); break;
-        case BinaryType::SystemClass: spec.className = m_in.String(); break;
+        case BinaryType::PrimitiveArray: type.primitive = ReadPrimitiveType(); break;
+        case BinaryType::SystemClass: type.className = m_in.String(); break;
         case BinaryType::Class: {
-            spec.className = m_in.String();
+            type.className = m_in.String();
             const std::size_t offset = m_in.Offset();
-            spec.libraryId = m_in.I32();
-            CheckLibrary(offset, spec.libraryId);
+            type.libraryId = m_in.I32();
+            CheckLibrary(offset, type.libraryId);
             break;
         }
         default: break;
@@ -207,11 +226,12 @@ private:
 
     std::vector<Value> ReadMemberValues(std::uint32_t classIndex) {
         const std::size_t count = m_graph.classes[classIndex].members.size();
+        Charge(count * sizeof(Value), m_in.Offset());
         std::vector<Value> values;
         values.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             // Looked up for each member: reading a value may add classes, which moves the class vector.
-            const TypeSpec& type = m_graph.classes[classIndex].members[i].type;
+            const TypeInfo& type = m_graph.classes[classIndex].members[i].type;
             const PrimitiveType primitive = type.primitive;
             values.push_back(type.type == BinaryType::Primitive ? ReadPrimitive(primitive) : ReadRecordValue(0));
         }
@@ -226,6 +246,7 @@ private:
         if (type == PrimitiveType::Decimal) {
             value.bits = m_graph.decimals.size();
             m_graph.decimals.push_back(m_in.String());
+            Charge(sizeof(std::string) + m_graph.decimals.back().size(), offset);
         } else if (type == PrimitiveType::Char) {
             value.bits = ReadChar();
         } else {
@@ -276,6 +297,7 @@ private:
                 Value ref;
                 ref.kind = Value::Kind::Reference;
                 ref.id = PositiveId(offset, "referenced object");
+                Charge(sizeof(m_references[0]), offset);
                 m_references.emplace_back(ref.id, offset);
                 return ref;
             }
@@ -308,6 +330,7 @@ private:
             Fail(rankOffset, "array rank " + std::to_string(rank) + " does not suit its shape");
         }
         array.itemCount = 1;
+        Charge(2 * std::size_t(rank) * sizeof(std::int32_t), offset);
         for (std::int32_t i = 0; i < rank; ++i) {
             const std::size_t lengthOffset = m_in.Offset();
             array.lengths.push_back(m_in.Count("array length"));
@@ -347,6 +370,7 @@ private:
                     Fail(offset, "array of " + std::to_string(array.itemCount) + " " +
                                      std::string(PrimitiveTypeName(primitive)) + " items is longer than the stream");
                 }
+                Charge(std::size_t(array.itemCount) * size, offset);
                 std::span<const std::uint8_t> raw = m_in.Bytes(array.itemCount * size, "array items");
                 if (primitive == PrimitiveType::Boolean) {
                     for (std::uint8_t b : raw) {
@@ -366,6 +390,7 @@ private:
                     }
                 }
                 std::span<const std::uint8_t> raw = m_in.Since(start);
+                Charge(raw.size(), offset);
                 array.raw.assign(raw.begin(), raw.end());
             }
         } else {
@@ -373,6 +398,7 @@ private:
             // ends within the stream whatever the declared length.
             std::int64_t left = array.itemCount;
             while (left > 0) {
+                Charge(sizeof(Value), m_in.Offset());
                 Value item = ReadRecordValue(left);
                 left -= item.IsNull() ? item.count : 1;
                 array.items.push_back(item);
@@ -382,8 +408,12 @@ private:
         return id;
     }
 
+    // A guess at what one entry of a hash table costs: node, hash and bucket.
+    static constexpr std::size_t kIndexEntryBytes = 48;
+
     ByteReader m_in;
     Graph m_graph;
+    std::size_t m_charged = 0;
     std::size_t m_rootOffset = 0;
     int m_depth = 0;
     std::unordered_set<std::int32_t> m_libraryIds;

@@ -225,6 +225,29 @@ TEST(ReaderLimits, StreamOverSixteenMebibytesIsRefusedBeforeParsing) {
     EXPECT_TRUE(Read(big)) << "bytes after the message end are not read";
 }
 
+TEST(ReaderLimits, ManySmallObjectsCannotClaimMuchMemory) {
+    // 200 000 objects of a class without members: 9 bytes each in the stream, far more in memory.
+    std::vector<std::uint8_t> stream = Hex(H + "04 01000000 01\"C\" 00000000");
+    for (std::int32_t id = 2; id < 200002; ++id) {
+        const std::uint8_t record[9] = {1, std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16), 0, 1, 0, 0, 0};
+        stream.insert(stream.end(), record, record + 9);
+    }
+    stream.push_back(0x0b);
+    Result<Graph> graph = Read(stream);
+    ASSERT_FALSE(graph);
+    EXPECT_THAT(graph.GetError().message, HasSubstr("describes more than 32 MiB of objects"));
+}
+
+TEST(ReaderLimits, MemberCountCannotClaimMuchMemory) {
+    // A class of a million members, with a million bytes after it: each could hold a one-byte name.
+    std::vector<std::uint8_t> stream = Hex(H + "04 01000000 01\"C\" 40420f00");
+    stream.resize(stream.size() + 1000000, 0);
+    Result<Graph> graph = Read(stream);
+    ASSERT_FALSE(graph);
+    EXPECT_THAT(graph.GetError().message, HasSubstr("describes more than 32 MiB of objects"));
+    EXPECT_EQ(graph.GetError().offset, 17u);
+}
+
 TEST(ReaderLimits, HugeNullRunCostsOneItem) {
     // A class array claiming 2^31 - 1 slots, all null: a few bytes of stream, one folded item in memory.
     Result<Graph> graph = Read(Hex(H + "07 01000000 00 01000000 ffffff7f 03 01\"C\" 0e ffffff7f 0b"));

@@ -35,13 +35,13 @@ TEST(WriterMatchesStandardWriter, ListOfIntsByteForByte) {
 // The shape of a list of class objects as records: the list's layout, its items array, the records of the
 // items. Ids and library ids are left out: they are numbers, not layout.
 std::string ListLayout(const Graph& g, std::int32_t listId) {
-    auto spec = [](const TypeSpec& t) {
+    auto typeText = [](const TypeInfo& t) {
         return std::string(BinaryTypeName(t.type)) + "/" + std::string(PrimitiveTypeName(t.primitive)) + "/" +
                t.className;
     };
     auto layout = [&](const ClassInfo& c) {
         std::string text = c.name + (c.libraryId ? " (library)" : " (system)") + " {";
-        for (const MemberInfo& m : c.members) text += " " + m.name + ":" + spec(m.type);
+        for (const MemberInfo& m : c.members) text += " " + m.name + ":" + typeText(m.type);
         return text + " }";
     };
     const Object& list = *g.Find(listId);
@@ -50,7 +50,7 @@ std::string ListLayout(const Graph& g, std::int32_t listId) {
     const Object& array = *g.Find(body.members[0].id);
     const ArrayObject& items = std::get<ArrayObject>(array.body);
     text += std::string(RecordTypeName(array.record)) + " shape " + std::to_string(int(items.shape)) + " length " +
-            std::to_string(items.itemCount) + " of " + spec(items.element) + ":";
+            std::to_string(items.itemCount) + " of " + typeText(items.element) + ":";
     for (const Value& item : items.items) {
         text += item.IsNull() ? " null*" + std::to_string(item.count) : " ref";
     }
