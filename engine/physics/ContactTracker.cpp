@@ -1,0 +1,216 @@
+#include "engine/physics/ContactTracker.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+uint64_t KeyOf(int a, int b) { return (static_cast<uint64_t>(a) << 32) | static_cast<uint32_t>(b); }
+
+}  // namespace
+
+void ContactTracker::BeginStep() {
+    m_samples.clear();
+    m_raw.clear();
+}
+
+void ContactTracker::AddContact(const ColliderRecord& x, const ColliderRecord& y, const Vector3& point,
+                                const Vector3& normal, float separation, float impulse, const Vector3& velocityX,
+                                const Vector3& velocityY) {
+    const bool trigger = x.trigger || y.trigger;
+    if (trigger && separation > 0.f) return;
+    const bool xIsA = x.slot < y.slot;
+    const int a = xIsA ? x.slot : y.slot;
+    const int b = xIsA ? y.slot : x.slot;
+    const uint64_t key = KeyOf(a, b);
+    if (m_samples.empty() || m_samples.back().key != key) {
+        Sample s{key, a, b, trigger, static_cast<uint32_t>(m_raw.size()), 0, {}, {}};
+        s.relativeVelocityA = xIsA ? velocityY - velocityX : velocityX - velocityY;
+        m_samples.push_back(s);
+    }
+    if (trigger) return;
+    Sample& s = m_samples.back();
+    const Vector3 normalA = xIsA ? normal : -normal;
+    m_raw.push_back({point, normalA, separation});
+    s.impulseA += normalA * impulse;
+    ++s.count;
+}
+
+void ContactTracker::MergeDuplicateSamples() {
+    // Sorted by pair; a pair may have come from several manifolds (compound bodies), so its points are gathered
+    // into one range with a's side first and b's side (normals turned round) after it.
+    m_order.resize(m_samples.size());
+    for (uint32_t i = 0; i < m_order.size(); ++i) m_order[i] = i;
+    std::sort(m_order.begin(), m_order.end(), [&](uint32_t l, uint32_t r) {
+        return m_samples[l].key != m_samples[r].key ? m_samples[l].key < m_samples[r].key : l < r;
+    });
+    std::vector<Sample> merged;
+    merged.reserve(m_samples.size());
+    m_points.clear();
+    for (size_t i = 0; i < m_order.size();) {
+        const Sample& first = m_samples[m_order[i]];
+        Sample out = first;
+        out.first = static_cast<uint32_t>(m_points.size());
+        out.count = 0;
+        out.impulseA = {};
+        size_t end = i;
+        while (end < m_order.size() && m_samples[m_order[end]].key == first.key) ++end;
+        for (size_t k = i; k < end; ++k) {
+            const Sample& s = m_samples[m_order[k]];
+            m_points.insert(m_points.end(), m_raw.begin() + s.first, m_raw.begin() + s.first + s.count);
+            out.count += s.count;
+            out.impulseA += s.impulseA;
+        }
+        for (uint32_t k = 0; k < out.count; ++k) {
+            ContactPoint p = m_points[out.first + k];
+            p.normal = -p.normal;
+            m_points.push_back(p);
+        }
+        merged.push_back(out);
+        i = end;
+    }
+    m_samples.swap(merged);
+}
+
+void ContactTracker::EndStep() {
+    MergeDuplicateSamples();
+    m_events.clear();
+    m_nextPairs.clear();
+    size_t old = 0;
+    for (size_t i = 0; i < m_samples.size(); ++i) {
+        const Sample& s = m_samples[i];
+        while (old < m_pairs.size() && m_pairs[old].key < s.key) {
+            m_events.push_back({Phase::Exit, m_pairs[old], -1});
+            ++old;
+        }
+        if (old < m_pairs.size() && m_pairs[old].key == s.key) {
+            Pair kept = m_pairs[old++];
+            kept.trigger = s.trigger;
+            m_nextPairs.push_back(kept);
+            m_events.push_back({Phase::Stay, kept, static_cast<int>(i)});
+        } else {
+            Pair fresh{s.key, s.a, s.b, s.trigger};
+            m_nextPairs.push_back(fresh);
+            m_events.push_back({Phase::Enter, fresh, static_cast<int>(i)});
+        }
+    }
+    for (; old < m_pairs.size(); ++old) m_events.push_back({Phase::Exit, m_pairs[old], -1});
+    m_pairs.swap(m_nextPairs);
+}
+
+ContactTracker::Pair* ContactTracker::FindPair(uint64_t key) {
+    auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+    return it != m_pairs.end() && it->key == key ? &*it : nullptr;
+}
+
+void ContactTracker::Dispatch() {
+    m_dispatching = true;
+    for (size_t i = 0; i < m_events.size(); ++i) {
+        Event& e = m_events[i];
+        for (const bool sideA : {true, false}) {
+            bool& done = sideA ? e.doneA : e.doneB;
+            if (done) continue;
+            if (e.phase == Phase::Exit) {
+                done = true;
+                if (sideA ? e.pair.enteredA : e.pair.enteredB) DeliverSide(e, sideA);
+                continue;
+            }
+            Pair* pair = FindPair(e.pair.key);
+            if (!pair) break;   // one of the two left the simulation during this dispatch
+            bool& entered = sideA ? pair->enteredA : pair->enteredB;
+            if (e.phase == Phase::Stay && !entered) continue;
+            entered = true;
+            done = true;
+            DeliverSide(e, sideA);
+        }
+    }
+    m_dispatching = false;
+    m_events.clear();
+}
+
+void ContactTracker::Forget(const ColliderRecord& record) {
+    const int slot = record.slot;
+    std::vector<Event> owed;
+    for (const Pair& p : m_pairs) {
+        if ((p.a == slot || p.b == slot) && (p.enteredA || p.enteredB)) owed.push_back({Phase::Exit, p, -1});
+    }
+    std::erase_if(m_pairs, [&](const Pair& p) { return p.a == slot || p.b == slot; });
+    if (m_dispatching) {
+        // Exits of this step not yet delivered must go now, while both colliders still exist.
+        for (Event& e : m_events) {
+            if (e.phase != Phase::Exit || (e.pair.a != slot && e.pair.b != slot)) continue;
+            owed.push_back(e);
+            e.doneA = e.doneB = true;
+        }
+    }
+    for (const Event& e : owed) {
+        if (!e.doneA && e.pair.enteredA) DeliverSide(e, true);
+        if (!e.doneB && e.pair.enteredB) DeliverSide(e, false);
+    }
+}
+
+void ContactTracker::DeliverSide(const Event& e, bool sideA) {
+    const int self = sideA ? e.pair.a : e.pair.b;
+    const int other = sideA ? e.pair.b : e.pair.a;
+    const ColliderRecord* selfRecord = m_slots[self].get();
+    const ColliderRecord* otherRecord = m_slots[other].get();
+    if (!selfRecord || !otherRecord) return;
+    const Sample* sample = e.sample >= 0 ? &m_samples[e.sample] : nullptr;
+    Deliver(*selfRecord, *otherRecord, e.phase, e.pair.trigger, sample, sideA);
+}
+
+void ContactTracker::Deliver(const ColliderRecord& self, const ColliderRecord& other, Phase phase, bool trigger,
+                             const Sample* sample, bool sideA) {
+    World& world = self.object->GetWorld();
+    const uint64_t key = KeyOf(std::min(self.slot, other.slot), std::max(self.slot, other.slot));
+    Collision collision;
+    if (!trigger) {
+        collision.collider = other.collider;
+        collision.rigidbody = other.attached;
+        collision.gameObject = other.object;
+        collision.thisCollider = self.collider;
+        if (sample) {
+            const uint32_t first = sample->first + (sideA ? 0 : sample->count);
+            collision.contacts = std::span<const ContactPoint>(m_points.data() + first, sample->count);
+            collision.relativeVelocity = sideA ? sample->relativeVelocityA : -sample->relativeVelocityA;
+            collision.impulse = sideA ? sample->impulseA : -sample->impulseA;
+        }
+    }
+    // Both the collider's object and, when it hangs below its rigid body, the body's object hear about it.
+    ObjectId targets[2] = {self.object->Id(), {}};
+    if (self.attached && &self.attached->GetGameObject() != self.object) targets[1] = self.attached->GetGameObject().Id();
+    const ObjectId otherId = other.id;
+    for (const ObjectId target : targets) {
+        if (!target) continue;
+        for (size_t i = 0;; ++i) {
+            // A callback may destroy or deactivate either side, or take the pair out of the simulation.
+            auto* object = static_cast<GameObject*>(world.Find(target));
+            if (!object || !object->ActiveInHierarchy() || !world.Find(otherId)) return;
+            if (phase != Phase::Exit && !FindPair(key)) return;
+            const auto& components = object->Components();
+            if (i >= components.size()) break;
+            Component& c = *components[i];
+            if (!c.IsActiveAndEnabled()) continue;
+            if (trigger) {
+                switch (phase) {
+                case Phase::Enter: c.OnTriggerEnter(*other.collider); break;
+                case Phase::Stay: c.OnTriggerStay(*other.collider); break;
+                case Phase::Exit: c.OnTriggerExit(*other.collider); break;
+                }
+            } else {
+                switch (phase) {
+                case Phase::Enter: c.OnCollisionEnter(collision); break;
+                case Phase::Stay: c.OnCollisionStay(collision); break;
+                case Phase::Exit: c.OnCollisionExit(collision); break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Which collider pairs touch, step after step, and the enter/stay/exit callbacks that follow from it.
+//
+// The physics step feeds every contact point it finds (AddContact), then EndStep compares the pairs with the
+// previous step's and Dispatch calls the components. A collider that leaves the simulation between steps (disabled,
+// deactivated, destroyed) gets its exits at once through Forget, while it still exists. Each side of a pair gets
+// an exit only after it got the enter, so counts balance even when a callback removes colliders mid-dispatch.
+
+#include "engine/math/Math.h"
+#include "engine/physics/Collision.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct ColliderRecord;
+
+class ContactTracker {
+public:
+    explicit ContactTracker(const std::vector<std::unique_ptr<ColliderRecord>>& slots) : m_slots(slots) {}
+
+    void BeginStep();
+    // One contact point between colliders x and y; normal points from y towards x; impulse is the solver's along
+    // it. Trigger pairs count only points where the two overlap.
+    void AddContact(const ColliderRecord& x, const ColliderRecord& y, const Vector3& point, const Vector3& normal,
+                    float separation, float impulse, const Vector3& velocityX, const Vector3& velocityY);
+    void EndStep();
+    void Dispatch();
+    // The collider leaves the simulation: delivers its pending exits.
+    void Forget(const ColliderRecord& record);
+
+    // The slots touching the given collider's slot (as of the last step).
+    template <class F> void ForEachPartner(int slot, F&& f) const {
+        for (const Pair& p : m_pairs) {
+            if (p.a == slot) f(p.b);
+            else if (p.b == slot) f(p.a);
+        }
+    }
+    size_t PairCount() const { return m_pairs.size(); }
+
+private:
+    enum class Phase : uint8_t { Enter, Stay, Exit };
+    struct Pair {
+        uint64_t key;
+        int a, b;   // slots, a < b
+        bool trigger;
+        bool enteredA = false, enteredB = false;   // the side has received its enter
+    };
+    struct Sample {
+        uint64_t key;
+        int a, b;
+        bool trigger;
+        uint32_t first, count;      // points of a's side; b's side follows them in m_points
+        Vector3 relativeVelocityA;  // b's velocity minus a's
+        Vector3 impulseA;
+    };
+    struct Event {
+        Phase phase;
+        Pair pair;         // for an exit: the pair as it was
+        int sample;        // -1 for an exit
+        bool doneA = false, doneB = false;
+    };
+
+    Pair* FindPair(uint64_t key);
+    void MergeDuplicateSamples();
+    void DeliverSide(const Event& e, bool sideA);
+    void Deliver(const ColliderRecord& self, const ColliderRecord& other, Phase phase, bool trigger,
+                 const Sample* sample, bool sideA);
+
+    const std::vector<std::unique_ptr<ColliderRecord>>& m_slots;
+    std::vector<Pair> m_pairs;          // sorted by key
+    std::vector<Pair> m_nextPairs;
+    std::vector<Sample> m_samples;
+    std::vector<ContactPoint> m_raw;    // a's side, as collected
+    std::vector<ContactPoint> m_points; // both sides, per sample
+    std::vector<Event> m_events;
+    std::vector<uint32_t> m_order;
+    bool m_dispatching = false;
+};
+
+}  // namespace engine

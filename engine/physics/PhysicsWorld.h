@@ -1,0 +1,197 @@
+#pragma once
+// Inside the physics module: the Bullet world and the records that tie components to Bullet objects. Bullet types
+// are only forward-declared here; the .cpp files of this folder include Bullet itself.
+//
+// Every collider that takes part in the simulation has a ColliderRecord in a numbered slot. It lives either as a
+// child shape of its Rigidbody's body or in a body of its own ("lone": static geometry, geometry that moved, and
+// every trigger, so that a trigger never pushes the body it belongs to). Contacts are tracked per collider pair.
+
+#include "engine/math/Math.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/scene/Object.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btConvexShape;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+class btRigidBody;
+class btSequentialImpulseConstraintSolver;
+class btStridingMeshInterface;
+class btQuaternion;
+class btTransform;
+class btVector3;
+struct btTriangleInfoMap;
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Time;
+class World;
+struct BodyRecord;
+
+enum class BodyKind : uint8_t { Static, Kinematic, Dynamic };
+
+// A collider's Bullet shape, built for one object scale. A triangle mesh also owns the arrays Bullet reads.
+struct ColliderShape {
+    ColliderShape() = default;
+    ~ColliderShape();
+    ColliderShape(const ColliderShape&) = delete;
+    ColliderShape& operator=(const ColliderShape&) = delete;
+
+    btCollisionShape* shape = nullptr;
+    btStridingMeshInterface* mesh = nullptr;
+    btTriangleInfoMap* edges = nullptr;   // smooths contacts across a mesh's inner edges
+    std::vector<float> vertices;
+    std::vector<int> indices;
+    Vector3 offset;   // the collider's centre in its object's space, scaled
+};
+
+btVector3 ToBullet(const Vector3& v);
+btQuaternion ToBullet(const Quaternion& q);
+Vector3 FromBullet(const btVector3& v);
+Quaternion FromBullet(const btQuaternion& q);
+bool IsFinite(const Vector3& v);
+bool IsFinite(const Quaternion& q);
+
+// A box for queries and colliders, its rounding margin kept below a quarter of its smallest half-extent.
+btConvexShape* NewBoxShape(const Vector3& halfExtents);
+
+// Builds the shape of a collider for an object scale; on bad values logs one error naming the object and returns
+// null. A mesh collider without any indices is no mesh yet: null without an error.
+std::unique_ptr<ColliderShape> BuildColliderShape(const Collider& collider, const Vector3& scale);
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    ObjectId id;
+    GameObject* object = nullptr;
+    Rigidbody* attached = nullptr;   // the rigid body it moves with
+    BodyRecord* body = nullptr;      // the Bullet object it is part of
+    BodyRecord* lone = nullptr;      // == body when it has a body of its own
+    std::unique_ptr<ColliderShape> shape;
+    Vector3 shapeScale{1.f};         // object scale the shape was built for
+    Vector3 localPosition;           // pose in its rigid body's space (unscaled), for compound children
+    Quaternion localRotation{1.f, 0.f, 0.f, 0.f};
+    int slot = -1;
+    int childIndex = -1;             // in the body's compound shape; -1 when the shape is the body's own
+    bool trigger = false;
+    bool moved = false;              // static geometry whose transform moved: simulated as kinematic from then on
+    bool detached = false;           // being removed: its exits are being delivered
+};
+
+struct BodyRecord {
+    btRigidBody* body = nullptr;                  // owned
+    btCompoundShape* compound = nullptr;          // owned, when the colliders need one
+    std::unique_ptr<btCollisionShape> placeholder;   // shape of a rigid body without solid colliders
+    Rigidbody* rigidbody = nullptr;               // null for a lone collider's body
+    GameObject* object = nullptr;                 // whose transform the body follows
+    std::vector<ColliderRecord*> colliders;       // compound child order; exactly one for a lone body
+    const void* owner = nullptr;                  // bodies with one owner never touch each other
+    Matrix4 seenWorld{0.f};                       // the object's world matrix at the last sync
+    Vector3 seenScale{1.f};
+    Vector3 velocityBeforeStep;
+    BodyKind kind = BodyKind::Static;
+    int layer = 0;
+    int index = -1;                               // position in PhysicsWorld's body list
+    bool trigger = false;                         // a lone trigger collider's body
+    bool solid = false;                           // has a shape that can touch anything
+    bool inWorld = false;
+    bool moveRequested = false;                   // a kinematic MovePosition/MoveRotation waits for the step
+    bool awakeBeforeStep = false;
+
+    ~BodyRecord();
+    ColliderRecord* ColliderAt(int childIndex) const;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld(World& world, Time& time);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // --- components
+    ColliderRecord* AddCollider(Collider& collider);
+    void RemoveCollider(ColliderRecord& record);
+    void ColliderShapeChanged(ColliderRecord& record);
+    BodyRecord* AddRigidbody(Rigidbody& rigidbody);
+    void RemoveRigidbody(BodyRecord& body);
+    void RigidbodySettingsChanged(BodyRecord& body);   // mass, kinematic, gravity, freezing
+    void Teleport(BodyRecord& body, const Vector3& position, const Quaternion& rotation);
+
+    // --- stepping
+    void Step(float dt);
+    void SyncTransforms();
+
+    // --- queries (PhysicsQueries.cpp)
+    struct QueryFilter {
+        uint32_t layerMask;
+        bool triggers;
+    };
+    bool Raycast(const Vector3& from, const Vector3& direction, float maxDistance, QueryFilter filter,
+                 std::vector<RaycastHit>& hits, bool all) const;
+    bool Sweep(const btConvexShape& shape, const btTransform& start, const Vector3& direction, float maxDistance,
+               QueryFilter filter, std::vector<RaycastHit>& hits, bool all) const;
+    void Overlap(const btCollisionShape& shape, const btTransform& pose, QueryFilter filter,
+                 std::vector<const ColliderRecord*>& out) const;
+
+    Vector3 Gravity() const;
+    void SetGravity(const Vector3& gravity);
+    size_t BodyCount() const { return m_bodies.size(); }
+    const ColliderRecord* RecordOf(const btCollisionObject* object, int childIndex) const;
+    World& GetWorld() const { return m_world; }
+    Time& GetTime() const { return m_time; }
+
+private:
+    ColliderRecord& NewSlot(Collider& collider);
+    void FreeSlot(ColliderRecord& record);
+    BodyRecord& NewBody();
+    void DeleteBody(BodyRecord& body);
+
+    Rigidbody* FindAttachedRigidbody(const GameObject& object) const;
+    void Attach(ColliderRecord& record, Rigidbody* rigidbody);
+    void Detach(ColliderRecord& record);
+    void BuildRigidBody(BodyRecord& body);   // (re)creates the Bullet body from the record and adds it
+    void BuildLoneBody(BodyRecord& body);
+    void AddToWorld(BodyRecord& body);
+    void RemoveFromWorld(BodyRecord& body);
+    void WakeTouching(const BodyRecord& body);
+    void RefreshFilters();   // layer or collision matrix changed: re-add every body
+
+    void SyncBody(BodyRecord& body);
+    void SyncCompoundChildren(BodyRecord& body);
+    void RebuildShapes(BodyRecord& body);
+    void PrepareDynamics(float dt);
+    void WriteBack();
+    void CollectContacts();
+
+    World& m_world;
+    Time& m_time;
+    std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
+    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    std::unique_ptr<btBroadphaseInterface> m_broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_dynamics;
+    std::unique_ptr<btOverlapFilterCallback> m_filter;
+
+    std::vector<std::unique_ptr<ColliderRecord>> m_slots;   // null entries are free
+    std::vector<int> m_freeSlots;
+    std::vector<std::unique_ptr<BodyRecord>> m_bodies;      // creation order, swap-removed
+    std::array<uint32_t, 32> m_seenMatrix{};
+    ContactTracker m_contacts;
+    bool m_stepping = false;
+};
+
+}  // namespace engine
