@@ -13,17 +13,13 @@ ContentLibrary::~ContentLibrary() = default;
 
 std::optional<ContentError> ContentLibrary::AddSource(const std::string& name, const std::string& file,
                                                       const std::string& text) {
-    Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (json.is_discarded()) {
-        // Parse again with exceptions only to learn where it broke; the text is known to be bad.
-        try {
-            (void)Json::parse(text, nullptr, true, true);
-        } catch (const Json::parse_error& e) {
-            return ContentError(file, "", "invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
-        } catch (const Json::exception& e) {
-            return ContentError(file, "", std::string("invalid JSON: ") + e.what());
-        }
-        return ContentError(file, "", "invalid JSON");
+    Json json;
+    try {
+        json = Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    } catch (const Json::parse_error& e) {
+        return ContentError(file, "", "invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+    } catch (const Json::exception& e) {
+        return ContentError(file, "", std::string("invalid JSON: ") + e.what());
     }
     if (!json.is_object() || (json.contains("object") == json.contains("data"))) {
         return ContentError(file, "", "expected {\"object\": {...}} or {\"data\": \"<type>\", \"values\": {...}}");
