@@ -96,11 +96,17 @@ std::shared_ptr<const void> ContentLibrary::Resolve(std::type_index type, const 
 std::shared_ptr<const void> ContentLibrary::Compile(const std::string& name, Source& source, std::type_index wanted,
                                                     DecodeContext& requester) {
     if (source.compiling) requester.Fail("\"" + name + "\" contains itself");
+    if (m_compileDepth >= kMaxCompileDepth) requester.Fail("assets nested more than " + std::to_string(kMaxCompileDepth) + " deep");
     source.compiling = true;
+    ++m_compileDepth;
     struct Done {
         Source& s;
-        ~Done() { s.compiling = false; }
-    } done{source};
+        int& depth;
+        ~Done() {
+            s.compiling = false;
+            --depth;
+        }
+    } done{source, m_compileDepth};
 
     std::shared_ptr<const void> asset;
     std::type_index actual = typeid(Template);

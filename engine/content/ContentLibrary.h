@@ -82,6 +82,9 @@ private:
                                         DecodeContext& requester);
     std::string KindName(std::type_index type) const;
 
+    static constexpr int kMaxCompileDepth = 32;   // assets compiled on demand while another compiles
+    int m_compileDepth = 0;
+
     ComponentRegistry m_components;
     std::map<std::string, Source> m_sources;   // sorted, so compilation order and errors are reproducible
     std::unordered_map<std::string, DataType> m_dataTypes;

@@ -45,6 +45,11 @@ std::shared_ptr<Template> TemplateCompiler::Compile(const Json& root) {
 int TemplateCompiler::BuildNode(const Json& j, int parent) {
     DecodeContext& c = m_context;
     if (!j.is_object()) c.Fail("expected an object");
+    if (++m_depth > kMaxDepth) c.Fail("objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{m_depth};
     CheckKeys(j, kObjectKeys, c);
 
     int index;

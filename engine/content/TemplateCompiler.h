@@ -36,6 +36,8 @@ private:
     DecodeContext m_context;
     std::shared_ptr<Template> m_template;
     std::vector<PendingRef> m_pending;
+    int m_depth = 0;
+    static constexpr int kMaxDepth = 64;   // object nesting; deeper trees are not content a designer writes
 };
 
 }  // namespace engine

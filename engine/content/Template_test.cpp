@@ -139,6 +139,14 @@ TEST_F(TemplateTest, DataAssetsDecodeEveryValueKind) {
     EXPECT_THAT(tuning->slots, ElementsAre(7, 8, 0));
 }
 
+const std::string& DeepTemplate(int depth) {
+    static std::string text;
+    std::string node = R"({"name": "leaf"})";
+    for (int i = 0; i < depth; ++i) node = R"({"name": "n", "children": [)" + node + "]}";
+    text = R"({"object": )" + node + "}";
+    return text;
+}
+
 struct ErrorCase {
     const char* name;
     const char* json;
@@ -182,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Content, ContentErrors, ::testing::Values(
     ErrorCase{"template_contains_itself", R"({"object": {"name": "a", "children": [{"template": "broken"}]}})",
               "contains itself"},
     ErrorCase{"infinite_number", R"({"data": "Tuning", "values": {"speed": 1e999}})", "invalid JSON"},
+    ErrorCase{"nesting_too_deep", DeepTemplate(70).c_str(), "nested deeper than 64 levels"},
     ErrorCase{"int_out_of_range", R"({"data": "Tuning", "values": {"slots": [4294967296]}})", "in range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
