@@ -36,10 +36,14 @@ void AddContent(ContentLibrary& content) {
     auto add = [&](const std::string& name, const std::string& json) {
         if (auto error = content.AddSource(name, name + ".json", json)) throw *error;
     };
-    add("anim/idle", R"({"data": "AnimationClip", "values": {"length": 2, "tracks": [)" + Tracks("rotation", 5, 2) + "]}}");
-    add("anim/walk", R"({"data": "AnimationClip", "values": {"length": 0.8, "tracks": [)" + Tracks("rotation", 30, 0.8) + "]}}");
-    add("anim/swing", R"({"data": "AnimationClip", "values": {"length": 0.6, "tracks": [)" + Tracks("rotation", 60, 0.6) + "]}}");
-    add("anim/bob", R"({"data": "AnimationClip", "values": {"length": 1, "tracks": [)" + Tracks("position", 0.05f, 1) + "]}}");
+    auto clip = [](const char* channel, float amplitude, float length) {
+        return R"({"data": "AnimationClip", "values": {"length": )" + std::to_string(length) + R"(, "tracks": [)" +
+               Tracks(channel, amplitude, length) + "]}}";
+    };
+    add("anim/idle", clip("rotation", 5, 2));
+    add("anim/walk", clip("rotation", 30, 0.8f));
+    add("anim/swing", clip("rotation", 60, 0.6f));
+    add("anim/bob", clip("position", 0.05f, 1));
     add("anim/character", R"({"data": "AnimatorController", "values": {
         "parameters": [{"name": "Speed", "type": "Float"}],
         "layers": [

@@ -2,6 +2,8 @@
 
 #include "engine/content/Fields.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -54,7 +56,9 @@ void CheckKeys(const std::vector<VectorKey>& keys, float length, const char* cha
     DecodeContext::Scope s(c, channel);
     for (size_t k = 0; k < keys.size(); ++k) {
         DecodeContext::Scope key(c, k);
-        if (keys[k].time < 0.f || keys[k].time > length) c.Fail("key time outside the clip's 0.." + std::to_string(length) + " s");
+        if (keys[k].time < 0.f || keys[k].time > length) {
+            c.Fail(fmt::format("key time outside the clip's 0..{:g} s", length));
+        }
         if (k > 0 && keys[k].time < keys[k - 1].time) c.Fail("key times must not decrease");
     }
 }

@@ -24,7 +24,9 @@ float ClipTime(const AnimatorController::State& state, float time) {
 }  // namespace
 
 void Animator::Describe(Fields<Animator>& f) {
-    f("m_controller", &Animator::m_controller)("m_speed", &Animator::m_speed)("m_unscaledTime", &Animator::m_unscaledTime);
+    f("m_controller", &Animator::m_controller)
+     ("m_speed", &Animator::m_speed)
+     ("m_unscaledTime", &Animator::m_unscaledTime);
 }
 
 void Animator::SetController(AssetRef<AnimatorController> controller) {
@@ -101,7 +103,9 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
     const int p = m_ready->FindParameter(name);
     if (p < 0) return -1;
     const AnimatorParameterType actual = m_ready->parameters[static_cast<size_t>(p)].type;
-    const bool fits = actual == type || (type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger);
+    // Bool reads also answer for triggers (whether one is set).
+    const bool fits =
+        actual == type || (type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger);
     return fits ? p : -1;
 }
 

@@ -81,7 +81,9 @@ void FailAt(DecodeContext& c, std::string_view key, const std::string& what) {
 
 void CheckName(const std::string& name, std::unordered_set<std::string>& seen, const char* kind, DecodeContext& c) {
     if (name.empty()) FailAt(c, "name", std::string("a ") + kind + " needs a name");
-    if (!seen.insert(name).second) FailAt(c, "name", std::string("another ") + kind + " is already called \"" + name + "\"");
+    if (!seen.insert(name).second) {
+        FailAt(c, "name", std::string("another ") + kind + " is already called \"" + name + "\"");
+    }
 }
 
 void CheckDefault(const AnimatorParameter& p, DecodeContext& c) {
@@ -181,7 +183,10 @@ void AnimatorController::Link(DecodeContext& c) {
         resolved.stateCount = static_cast<uint32_t>(layer.states.size());
         if (!layer.defaultState.empty()) {
             const int found = FindState(static_cast<int>(l), layer.defaultState);
-            if (found < 0) FailAt(c, "defaultState", "unknown state \"" + layer.defaultState + "\" in layer \"" + layer.name + "\"");
+            if (found < 0) {
+                FailAt(c, "defaultState",
+                       "unknown state \"" + layer.defaultState + "\" in layer \"" + layer.name + "\"");
+            }
             resolved.defaultState = static_cast<uint32_t>(found);
         }
 
@@ -195,8 +200,12 @@ void AnimatorController::Link(DecodeContext& c) {
             for (size_t s = 0; s < layer.states.size(); ++s) {
                 Scope stateScope(c, s);
                 const AnimatorState& state = layer.states[s];
-                if (!(state.speed >= 0.f && state.speed <= 1000.f)) FailAt(c, "speed", "expected a speed from 0 to 1000");
-                if (!(state.length >= 0.f && state.length <= 3600.f)) FailAt(c, "length", "expected a length from 0 to 3600 seconds");
+                if (!(state.speed >= 0.f && state.speed <= 1000.f)) {
+                    FailAt(c, "speed", "expected a speed from 0 to 1000");
+                }
+                if (!(state.length >= 0.f && state.length <= 3600.f)) {
+                    FailAt(c, "length", "expected a length from 0 to 3600 seconds");
+                }
                 State resolvedState{};
                 resolvedState.clip = state.clip.Get();
                 resolvedState.length = state.length > 0.f ? state.length : (state.clip ? state.clip->length : 1.f);
@@ -214,7 +223,8 @@ void AnimatorController::Link(DecodeContext& c) {
                 resolvedState.firstTrackSlot = static_cast<uint32_t>(m_trackSlots.size());
                 if (const AnimationClip* clip = resolvedState.clip) {
                     for (size_t t = 0; t < clip->TrackCount(); ++t) {
-                        auto [it, added] = slotOfPath.emplace(clip->tracks[t].path, static_cast<uint32_t>(m_bindings.size()));
+                        const auto slot = static_cast<uint32_t>(m_bindings.size());
+                        auto [it, added] = slotOfPath.emplace(clip->tracks[t].path, slot);
                         if (added) m_bindings.push_back(Binding{clip->tracks[t].path, 0});
                         m_bindings[it->second].channels |= clip->Channels(t);
                         m_trackSlots.push_back(it->second);
@@ -244,10 +254,13 @@ uint32_t AnimatorController::AddTransitions(const std::vector<AnimatorTransition
         resolved.destination = FindState(layerIndex, t.to);
         if (resolved.destination < 0) FailAt(c, "to", "unknown state \"" + t.to + "\" in layer \"" + layer.name + "\"");
         if (t.conditions.empty() && (anyState || !t.hasExitTime)) {
-            c.Fail(anyState ? "an any-state transition needs conditions" : "a transition needs conditions or an exit time");
+            c.Fail(anyState ? "an any-state transition needs conditions"
+                            : "a transition needs conditions or an exit time");
         }
         if (!(t.exitTime >= 0.f && t.exitTime <= 1000.f)) FailAt(c, "exitTime", "expected an exit time from 0 to 1000");
-        if (!(t.duration >= 0.f && t.duration <= 60.f)) FailAt(c, "duration", "expected a duration from 0 to 60 seconds");
+        if (!(t.duration >= 0.f && t.duration <= 60.f)) {
+            FailAt(c, "duration", "expected a duration from 0 to 60 seconds");
+        }
         if (!(t.offset >= 0.f && t.offset <= 1.f)) FailAt(c, "offset", "expected an offset from 0 to 1");
         resolved.hasExitTime = t.hasExitTime;
         resolved.canTransitionToSelf = t.canTransitionToSelf;

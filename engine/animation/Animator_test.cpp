@@ -194,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
     Animator, AnimatorCondition,
     ::testing::Values(
         ConditionCase{"float_greater", "Float", "Greater", 0.5f, [](Animator& a) { a.SetFloat("P", 0.6f); }, true},
-        ConditionCase{"float_equal_is_not_greater", "Float", "Greater", 0.5f, [](Animator& a) { a.SetFloat("P", 0.5f); }, false},
+        ConditionCase{"float_equal_is_not_greater", "Float", "Greater", 0.5f,
+                      [](Animator& a) { a.SetFloat("P", 0.5f); }, false},
         ConditionCase{"float_less", "Float", "Less", 0.5f, [](Animator& a) { a.SetFloat("P", 0.4f); }, true},
         ConditionCase{"int_greater", "Int", "Greater", 2.f, [](Animator& a) { a.SetInteger("P", 3); }, true},
         ConditionCase{"int_equals", "Int", "Equals", 2.f, [](Animator& a) { a.SetInteger("P", 2); }, true},

@@ -142,7 +142,7 @@ std::shared_ptr<const NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSetti
     // Walkable geometry first: where an obstacle span later merges with a ground span, Recast keeps the area of
     // the span whose top is higher, so the obstacle wins only if it is rasterised after the ground.
     const int walkableTris = static_cast<int>(walkable.TriangleCount());
-    std::vector<unsigned char> areas(static_cast<size_t>(std::max<size_t>(walkable.TriangleCount(), obstacles.TriangleCount())), 0);
+    std::vector<unsigned char> areas(std::max(walkable.TriangleCount(), obstacles.TriangleCount()), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, walkable.vertices.data(),
                             static_cast<int>(walkable.vertices.size() / 3), walkable.indices.data(), walkableTris,
                             areas.data());

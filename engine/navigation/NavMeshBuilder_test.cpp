@@ -47,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailedBakeCase{"nothing_at_all", [](auto&, auto&) {}, "no walkable geometry"},
         FailedBakeCase{"only_obstacles",
-                       [](auto&, NavMeshSource& s) { s.AddBox(NavArea::Obstacle, {0, 1, 0}, {4, 2, 4}, kIdentity, "crate"); },
+                       [](auto&, NavMeshSource& s) {
+                           s.AddBox(NavArea::Obstacle, {0, 1, 0}, {4, 2, 4}, kIdentity, "crate");
+                       },
                        "no walkable geometry"},
         FailedBakeCase{"floor_covered_by_an_obstacle",
                        [](auto&, NavMeshSource& s) {

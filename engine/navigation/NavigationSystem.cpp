@@ -1,12 +1,13 @@
 #include "engine/navigation/NavigationSystem.h"
 
 #include "engine/log/Log.h"
+#include "engine/navigation/ColliderGeometryProvider.h"
 
 #include <algorithm>
 
 namespace engine {
 
-NavigationSystem::NavigationSystem() = default;
+NavigationSystem::NavigationSystem() : m_provider(std::make_unique<ColliderGeometryProvider>()) {}
 NavigationSystem::~NavigationSystem() = default;
 
 NavMeshId NavigationSystem::BakeAndRegister(World& world, int scene, const NavMeshBuildSettings& settings,

@@ -20,7 +20,7 @@ using NavMeshId = uint32_t;   // 0 names no navmesh
 
 class NavigationSystem final : public EngineSystem {
 public:
-    NavigationSystem();
+    NavigationSystem();   // with a ColliderGeometryProvider
     ~NavigationSystem() override;
 
     NavMeshBuilder& Builder() { return m_builder; }
