@@ -6,25 +6,24 @@
 
 namespace engine {
 
-// {"synth": {...}} is decoded as a SynthSound, range-checked (a fault names the parameter) and rendered.
-template <> struct Codec<ClipSamples> {
+// A description that may be left out: absent or null is none.
+template <class T> struct OptionalRecordCodec {
     static constexpr bool kHasRefs = false;
-    static void Decode(const Json& j, ClipSamples& v, DecodeContext& c) {
-        SynthSound synth;
-        Codec<SynthSound>::Decode(j, synth, c);
-        if (auto fault = synth.Check()) {
-            DecodeContext::Scope scope(c, fault->field);
-            c.Fail(fault->expected);
+    static void Decode(const Json& j, std::optional<T>& v, DecodeContext& c) {
+        if (j.is_null()) {
+            v.reset();
+            return;
         }
-        v.samples = synth.Render();
-        v.synth = synth;
+        Codec<T>::Decode(j, v.emplace(), c);
     }
-    static Json Encode(const ClipSamples& v) { return v.synth ? Codec<SynthSound>::Encode(*v.synth) : Json(nullptr); }
+    static Json Encode(const std::optional<T>& v) { return v ? Codec<T>::Encode(*v) : Json(nullptr); }
 };
+template <> struct Codec<std::optional<SynthSound>> : OptionalRecordCodec<SynthSound> {};
+template <> struct Codec<std::optional<NoteSequence>> : OptionalRecordCodec<NoteSequence> {};
 
 AudioClip::AudioClip(std::vector<float> samples) {
     for (float& s : samples) s = std::clamp(s, -1.f, 1.f);
-    m_samples.samples = std::move(samples);
+    m_samples = std::move(samples);
 }
 
 AudioClip AudioClip::FromInt16(std::span<const int16_t> samples) {
@@ -35,11 +34,41 @@ AudioClip AudioClip::FromInt16(std::span<const int16_t> samples) {
 
 AudioClip AudioClip::FromSynth(const SynthSound& synth) {
     AudioClip clip;
-    clip.m_samples.samples = synth.Render();
-    clip.m_samples.synth = synth;
+    clip.m_samples = synth.Render();
+    clip.m_synth = synth;
     return clip;
 }
 
-void AudioClip::Describe(Fields<AudioClip>& f) { f("synth", &AudioClip::m_samples); }
+AudioClip AudioClip::FromNotes(const NoteSequence& notes) {
+    AudioClip clip;
+    clip.m_samples = notes.Render();
+    clip.m_notes = notes;
+    return clip;
+}
+
+void AudioClip::Describe(Fields<AudioClip>& f) { f("synth", &AudioClip::m_synth)("notes", &AudioClip::m_notes); }
+
+void AudioClip::Link(DecodeContext& c) {
+    if (m_synth && m_notes) {
+        DecodeContext::Scope scope(c, "notes");
+        c.Fail("expected either synth or notes, not both");
+    }
+    if (m_synth) {
+        DecodeContext::Scope scope(c, "synth");
+        if (auto fault = m_synth->Check()) {
+            DecodeContext::Scope field(c, fault->field);
+            c.Fail(fault->expected);
+        }
+        m_samples = m_synth->Render();
+    }
+    if (m_notes) {
+        DecodeContext::Scope scope(c, "notes");
+        if (auto fault = m_notes->Check()) {
+            DecodeContext::Scope field(c, fault->field);
+            c.Fail(fault->expected);
+        }
+        m_samples = m_notes->Render();
+    }
+}
 
 }  // namespace engine
