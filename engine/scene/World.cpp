@@ -269,22 +269,31 @@ void World::OnHierarchyActiveChanged(GameObject& root, bool wasActive) {
     if (now != wasActive) ApplyActive(root, now);
 }
 
-void World::ApplyActive(GameObject& o, bool active) {
-    o.m_activeInHierarchy = active;
-    for (size_t i = 0; i < o.m_components.size(); ++i) {
-        Component& c = *o.m_components[i];
-        if (active) {
-            if (!c.m_awake) Awaken(c);
-            if (c.m_enabled && !c.m_live && o.m_activeInHierarchy) Enable(c);
-        } else {
-            Disable(c);
-            StopRoutines(c);   // a deactivated object's routines end, even those of a disabled component
+// The whole affected subtree takes its new state first, so a parent's OnEnable already sees its children active.
+void World::ApplyActive(GameObject& root, bool active) {
+    std::vector<GameObject*> changed;
+    MarkActive(root, active, changed);
+    for (GameObject* o : changed) {
+        for (size_t i = 0; i < o->m_components.size(); ++i) {
+            Component& c = *o->m_components[i];
+            if (active) {
+                if (!o->m_activeInHierarchy) break;   // an earlier hook deactivated it again
+                if (!c.m_awake) Awaken(c);
+                if (c.m_enabled && !c.m_live && o->m_activeInHierarchy) Enable(c);
+            } else {
+                Disable(c);
+                StopRoutines(c);   // a deactivated object's routines end, even those of a disabled component
+            }
         }
     }
-    const std::vector<Transform*> children = o.m_transform.Children();
-    for (Transform* t : children) {
+}
+
+void World::MarkActive(GameObject& o, bool active, std::vector<GameObject*>& changed) {
+    o.m_activeInHierarchy = active;
+    changed.push_back(&o);
+    for (Transform* t : o.m_transform.Children()) {
         GameObject& child = t->GetGameObject();
-        if (child.m_activeSelf && child.m_activeInHierarchy != active) ApplyActive(child, active);
+        if (child.m_activeSelf && child.m_activeInHierarchy != active) MarkActive(child, active, changed);
     }
 }
 

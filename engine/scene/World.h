@@ -107,7 +107,8 @@ private:
     void Enable(Component& c);
     void Disable(Component& c);
     void Awaken(Component& c);
-    void ApplyActive(GameObject& object, bool active);
+    void ApplyActive(GameObject& root, bool active);
+    void MarkActive(GameObject& object, bool active, std::vector<GameObject*>& changed);
     void DestroyTree(GameObject& object);
     void DestroyComponentNow(Component& component);
     void FlushDestroyQueue();

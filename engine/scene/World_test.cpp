@@ -62,6 +62,22 @@ TEST_F(WorldTest, SetActiveCascadesButRespectsChildOwnFlag) {
     EXPECT_FALSE(off.ActiveInHierarchy());
 }
 
+// Records whether its object's first child is already active when OnEnable runs.
+class ChildWatcher : public Component {
+public:
+    void OnEnable() override { childActive = GetTransform().GetChild(0)->GetGameObject().ActiveInHierarchy(); }
+    bool childActive = false;
+};
+
+TEST_F(WorldTest, ActivationMarksTheWholeSubtreeBeforeAnyHookRuns) {
+    GameObject& parent = Create("parent");
+    Create("child", &parent.GetTransform());
+    parent.SetActive(false);
+    auto& watcher = parent.AddComponent<ChildWatcher>();
+    parent.SetActive(true);
+    EXPECT_TRUE(watcher.childActive);
+}
+
 TEST_F(WorldTest, OnlyComponentsOverridingAHookAreCalledForIt) {
     EXPECT_EQ(HookMaskOf<Probe>(), 0);
     EXPECT_EQ(HookMaskOf<ProbeUpdating>(), kHookFixedUpdate | kHookUpdate | kHookLateUpdate);
