@@ -10,7 +10,9 @@ void BoxCollider::Describe(Fields<BoxCollider>& f) {
 }
 
 bool BoxCollider::SetSize(const Vector3& size) {
-    if (!IsFinite(size) || !(size.x > 0.f && size.y > 0.f && size.z > 0.f)) return RefuseValue("a box size not above 0");
+    if (!IsFinite(size) || !(size.x > 0.f && size.y > 0.f && size.z > 0.f)) {
+        return RefuseValue("a box size not above 0");
+    }
     m_size = size;
     ShapeChanged();
     return true;

@@ -104,7 +104,8 @@ void ContactTracker::EndStep() {
 }
 
 ContactTracker::Pair* ContactTracker::FindPair(uint64_t key) {
-    auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+    auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key,
+                               [](const Pair& p, uint64_t k) { return p.key < k; });
     return it != m_pairs.end() && it->key == key ? &*it : nullptr;
 }
 
@@ -183,7 +184,9 @@ void ContactTracker::Deliver(const ColliderRecord& self, const ColliderRecord& o
     }
     // Both the collider's object and, when it hangs below its rigid body, the body's object hear about it.
     ObjectId targets[2] = {self.object->Id(), {}};
-    if (self.attached && &self.attached->GetGameObject() != self.object) targets[1] = self.attached->GetGameObject().Id();
+    if (self.attached && &self.attached->GetGameObject() != self.object) {
+        targets[1] = self.attached->GetGameObject().Id();
+    }
     const ObjectId otherId = other.id;
     for (const ObjectId target : targets) {
         if (!target) continue;

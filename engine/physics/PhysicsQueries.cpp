@@ -52,9 +52,9 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const ColliderRecord* record = HitRecord(result.m_collisionObject, result.m_localShapeInfo);
         if (!record) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         const float distance = result.m_hitFraction * length;
         RaycastHit hit{record->collider, from + direction * distance, FacingNormal(normal, direction), distance};
         if (all) {
@@ -197,7 +197,8 @@ void PhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& pos
     probe.setWorldTransform(pose);
     OverlapCollector collector(filter, probe, out);
     m_dynamics->contactTest(&probe, collector);
-    std::sort(out.begin(), out.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->slot < b->slot; });
+    std::sort(out.begin(), out.end(),
+              [](const ColliderRecord* a, const ColliderRecord* b) { return a->slot < b->slot; });
 }
 
 // ---------------------------------------------------------------- PhysicsSystem

@@ -41,8 +41,8 @@ public:
 
     // --- queries. Distances are metres; maxDistance is clamped to 100 km. Casts report colliders they start
     // inside only in the *All variants (distance 0). Results of *All come nearest first.
-    bool Raycast(const Ray& ray, float maxDistance, RaycastHit* hit = nullptr, uint32_t layerMask = kDefaultRaycastLayers,
-                 QueryTriggers triggers = QueryTriggers::UseGlobal) const;
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit* hit = nullptr,
+                 uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal) const;
     int RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& hits,
                    uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal) const;
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,

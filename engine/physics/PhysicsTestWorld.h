@@ -72,8 +72,8 @@ protected:
     MeshCollider& GroundMesh(float halfSize, float y = 0.f, const std::string& name = "Ground") {
         GameObject& ground = Place(name, {0, y, 0});
         auto& mesh = ground.AddComponent<MeshCollider>();
-        mesh.SetMesh({{-halfSize, 0, -halfSize}, {halfSize, 0, -halfSize}, {halfSize, 0, halfSize}, {-halfSize, 0, halfSize}},
-                     {0, 2, 1, 0, 3, 2});
+        const float h = halfSize;
+        mesh.SetMesh({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 1, 0, 3, 2});
         return mesh;
     }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -116,7 +117,8 @@ PhysicsWorld::PhysicsWorld(World& world, Time& time) : m_world(world), m_time(ti
                                                            m_configuration.get());
     m_dynamics->setGravity(btVector3(0.f, -9.81f, 0.f));
     // Friction directions kept from step to step: a body pressed against a wall does not creep along it.
-    m_dynamics->getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
+    m_dynamics->getSolverInfo().m_solverMode |=
+        SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
     // Sleeping bodies and static geometry keep their boxes; whatever moves them refreshes the box itself.
     m_dynamics->setForceUpdateAllAabbs(false);
     gContactAddedCallback = AdjustMeshContact;   // process-wide in Bullet; every world installs the same one
@@ -550,7 +552,8 @@ void PhysicsWorld::SyncBody(BodyRecord& body) {
     }
     const Transform& transform = object.GetTransform();
     const Matrix4& world = transform.WorldMatrix();
-    if (world != body.seenWorld) {
+    // Bitwise, so a matrix with a NaN in it counts as seen and its error is logged once.
+    if (std::memcmp(&world, &body.seenWorld, sizeof world) != 0) {
         body.seenWorld = world;
         if (!IsFinite(world)) {
             Log::Error("'{}' has a non-finite transform; its physics body keeps its last valid pose", object.Name());
@@ -604,7 +607,8 @@ void PhysicsWorld::SyncCompoundChildren(BodyRecord& body) {
         }
         child->localPosition = localPosition;
         child->localRotation = localRotation;
-        const btTransform local(ToBullet(localRotation), ToBullet(localPosition + localRotation * child->shape->offset));
+        const btTransform local(ToBullet(localRotation),
+                                ToBullet(localPosition + localRotation * child->shape->offset));
         body.compound->updateChildTransform(child->childIndex, local, false);
         moved = true;
     }
@@ -634,7 +638,9 @@ void PhysicsWorld::PrepareDynamics(float dt) {
             continue;
         }
         const Rigidbody& rigidbody = *body.rigidbody;
-        if (rigidbody.Drag() > 0.f) b.setLinearVelocity(b.getLinearVelocity() * std::max(0.f, 1.f - rigidbody.Drag() * dt));
+        if (rigidbody.Drag() > 0.f) {
+            b.setLinearVelocity(b.getLinearVelocity() * std::max(0.f, 1.f - rigidbody.Drag() * dt));
+        }
         if (rigidbody.AngularDrag() > 0.f) {
             b.setAngularVelocity(b.getAngularVelocity() * std::max(0.f, 1.f - rigidbody.AngularDrag() * dt));
         }
@@ -653,7 +659,8 @@ void PhysicsWorld::WriteBack() {
         btRigidBody& b = *body.body;
         Transform& transform = body.object->GetTransform();
         const btTransform& pose = b.getWorldTransform();
-        if (!IsFinite(pose) || !IsFinite(FromBullet(b.getLinearVelocity())) || !IsFinite(FromBullet(b.getAngularVelocity()))) {
+        if (!IsFinite(pose) || !IsFinite(FromBullet(b.getLinearVelocity())) ||
+            !IsFinite(FromBullet(b.getAngularVelocity()))) {
             Log::Error("Rigidbody on '{}' reached a non-finite state; it is put back where it was, at rest",
                        body.object->Name());
             const Vector3 position = IsFinite(transform.Position()) ? transform.Position() : Vector3{};

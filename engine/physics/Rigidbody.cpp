@@ -132,7 +132,9 @@ bool Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     case ForceMode::Force: body.applyCentralForce(f); break;
     case ForceMode::Acceleration: body.applyCentralForce(f * m_mass); break;
     case ForceMode::Impulse: body.applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor()); break;
+    case ForceMode::VelocityChange:
+        body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
+        break;
     }
     body.activate(true);
     return true;
