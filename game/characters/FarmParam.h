@@ -1,0 +1,21 @@
+#pragma once
+// The reach and rhythm of one farm tool and what one successful use yields.
+
+#include "engine/content/FieldsFwd.h"
+
+#include <cstdint>
+
+namespace game {
+
+struct FarmParam {
+    static void Describe(engine::Fields<FarmParam>& f);
+    float maxDistance = 1.5f;                 // metres (XZ) within which facing matters
+    float maxDistanceToIgnoreAngle = 0.5f;    // metres (XZ) within which any direction counts
+    float maxAngle = 60;                      // degrees between facing and the tile's direction
+    float timeInterval = 0.5f;                // seconds between two working steps
+    bool triggerAnimOnlyOnSuccessHit = false; // swing only when a tile was worked
+    int32_t lootSpawnCount = 1;               // loot items per harvested tile
+    int32_t lootValue = 1;                    // value of each harvested or released item
+};
+
+}  // namespace game
