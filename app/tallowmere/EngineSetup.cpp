@@ -1,9 +1,12 @@
 #include "app/tallowmere/EngineSetup.h"
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/DesktopInputSource.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 
 namespace game {
@@ -21,6 +24,10 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options) {
         input = std::make_unique<engine::DesktopInputSource>();
     }
     engine.AddSystem(std::make_unique<engine::Input>(std::move(input)));
+
+    engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));
+    engine.AddSystem(std::make_unique<engine::NavigationSystem>());
+    engine.AddSystem(std::make_unique<engine::AnimationSystem>());
 
     engine::AudioOptions audio;
     audio.useDevice = !options.headless;

@@ -1,7 +1,10 @@
 #include "app/tallowmere/GameContent.h"
 
 #include "core/CoreComponents.h"
+#include "engine/animation/Animation.h"
 #include "engine/audio/Audio.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "game/debug/FrameRateCounter.h"
 #include "game/flow/BootUp.h"
 
@@ -11,6 +14,11 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     engine::ComponentRegistry& components = content.Components();
     engine::RegisterAudioDataTypes(content);
     engine::RegisterAudioComponents(components);
+    engine::RegisterPhysicsComponents(components);
+    engine::RegisterNavigationDataTypes(content);
+    engine::RegisterNavigationComponents(components);
+    engine::RegisterAnimationDataTypes(content);
+    engine::RegisterAnimationComponents(components);
     RegisterCoreComponents(components);
     components.Register<BootUp>("BootUp");
     components.Register<FrameRateCounter>("FrameRateCounter");
