@@ -1,7 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/log/Log.h"
-#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

@@ -11,7 +11,7 @@
 namespace engine {
 
 struct Image2D;
-class GlyphAtlas;
+class UIAtlas;
 class RectTransform;
 class UISystem;
 
@@ -38,7 +38,7 @@ public:
     // What a rebuild may use.
     struct BuildContext {
         UISystem& ui;
-        GlyphAtlas& atlas;
+        UIAtlas& atlas;
         float canvasScale;   // screen pixels per canvas unit
     };
 

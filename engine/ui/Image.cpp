@@ -1,7 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/content/Fields.h"
-#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -24,16 +24,23 @@ Image::Inputs Image::CurrentInputs() const {
 bool Image::InputsChanged(const BuildContext&) const { return !(CurrentInputs() == m_built); }
 
 const Image2D* Image::Texture(const BuildContext& context) const {
-    return m_sprite ? &m_sprite->Texture() : &context.atlas.Texture();
+    return m_sprite && !m_inAtlas ? &m_sprite->Texture() : &context.atlas.Texture();
 }
 
 void Image::Rebuild(const BuildContext& context, UIMesh& mesh) {
     m_built = CurrentInputs();
     const UIRect rect = GetRectTransform().Rect();
     Vector2 uv0(0.f, 0.f), uv1(1.f, 1.f);
-    if (!m_sprite) uv0 = uv1 = context.atlas.WhiteUV();
+    m_inAtlas = false;
+    if (!m_sprite) {
+        uv0 = uv1 = context.atlas.WhiteUV();
+    } else if (const AtlasRegion* region = context.atlas.SpriteRegion(*m_sprite)) {
+        m_inAtlas = true;
+        uv0 = context.atlas.UV(region->x, region->y);
+        uv1 = context.atlas.UV(region->x + region->width, region->y + region->height);
+    }
     if (m_type == ImageType::Sliced && m_sprite) {
-        BuildSliced(rect, mesh);
+        BuildSliced(rect, uv0, uv1, mesh);
     } else if (m_type == ImageType::Filled) {
         BuildFilled(AspectRect(rect), uv0, uv1, mesh);
     } else {
@@ -61,7 +68,7 @@ void Image::BuildSimple(const UIRect& rect, Vector2 uv0, Vector2 uv1, UIMesh& me
     mesh.AddQuad(rect.Min(), rect.Max(), uv0, uv1);
 }
 
-void Image::BuildSliced(const UIRect& rect, UIMesh& mesh) const {
+void Image::BuildSliced(const UIRect& rect, Vector2 uv0, Vector2 uv1, UIMesh& mesh) const {
     if (rect.width <= 0.f || rect.height <= 0.f) return;
     const Vector2 pixels = m_sprite->PixelSize();
     const Vector4 border = glm::clamp(m_sprite->border, Vector4(0.f), Vector4(pixels.x, pixels.y, pixels.x, pixels.y));
@@ -78,8 +85,10 @@ void Image::BuildSliced(const UIRect& rect, UIMesh& mesh) const {
     }
     const float xs[4] = {rect.x, rect.x + left, rect.XMax() - right, rect.XMax()};
     const float ys[4] = {rect.YMax(), rect.YMax() - top, rect.y + bottom, rect.y};   // top to bottom, like v
-    const float us[4] = {0.f, border.x / pixels.x, 1.f - border.z / pixels.x, 1.f};
-    const float vs[4] = {0.f, border.w / pixels.y, 1.f - border.y / pixels.y, 1.f};
+    auto u = [&](float f) { return LerpUnclamped(uv0.x, uv1.x, f); };
+    auto v = [&](float f) { return LerpUnclamped(uv0.y, uv1.y, f); };
+    const float us[4] = {uv0.x, u(border.x / pixels.x), u(1.f - border.z / pixels.x), uv1.x};
+    const float vs[4] = {uv0.y, v(border.w / pixels.y), v(1.f - border.y / pixels.y), uv1.y};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] <= xs[col] || ys[row] <= ys[row + 1]) continue;

@@ -45,11 +45,11 @@ protected:
     bool InputsChanged(const BuildContext& context) const override;
     void Rebuild(const BuildContext& context, UIMesh& mesh) override;
     const Image2D* Texture(const BuildContext& context) const override;
-    bool UsesAtlas() const override { return !m_sprite; }
+    bool UsesAtlas() const override { return !m_sprite || m_inAtlas; }
 
 private:
     void BuildSimple(const UIRect& rect, Vector2 uv0, Vector2 uv1, UIMesh& mesh) const;
-    void BuildSliced(const UIRect& rect, UIMesh& mesh) const;
+    void BuildSliced(const UIRect& rect, Vector2 uv0, Vector2 uv1, UIMesh& mesh) const;
     void BuildFilled(const UIRect& rect, Vector2 uv0, Vector2 uv1, UIMesh& mesh) const;
     UIRect AspectRect(const UIRect& rect) const;
 
@@ -66,6 +66,7 @@ private:
     };
     Inputs CurrentInputs() const;
     Inputs m_built;
+    bool m_inAtlas = false;   // the sprite's pixels were found in the UI atlas at the last build
 };
 
 }  // namespace engine

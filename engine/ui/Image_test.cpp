@@ -39,13 +39,17 @@ TEST_P(ImageFill, CoversTheFilledPartOfTheRect) {
     Layout();
     const UIMesh& mesh = image.Mesh();
     EXPECT_NEAR(MeshArea(mesh), c.amount * 200.f * 200.f, 1.f);
+    const AtlasRegion* region = UI().Atlas().SpriteRegion(*image.m_sprite);
+    ASSERT_NE(region, nullptr);
+    const Vector2 uv0 = UI().Atlas().UV(region->x, region->y);
+    const Vector2 uv1 = UI().Atlas().UV(region->x + region->width, region->y + region->height);
     Vector2 lo(kInfinity), hi(-kInfinity);
     for (const UIVertex& v : mesh.vertices) {
         lo = glm::min(lo, v.position);
         hi = glm::max(hi, v.position);
         // Texture coordinates follow the position (v runs downwards), so the sprite is cut, not squeezed.
-        EXPECT_NEAR(v.uv.x, (v.position.x + 100.f) / 200.f, 1e-5f);
-        EXPECT_NEAR(v.uv.y, (100.f - v.position.y) / 200.f, 1e-5f);
+        EXPECT_NEAR(v.uv.x, LerpUnclamped(uv0.x, uv1.x, (v.position.x + 100.f) / 200.f), 1e-5f);
+        EXPECT_NEAR(v.uv.y, LerpUnclamped(uv0.y, uv1.y, (100.f - v.position.y) / 200.f), 1e-5f);
     }
     EXPECT_NEAR(lo.x, -100.f + 200.f * c.bounds.x, 0.01f);
     EXPECT_NEAR(lo.y, -100.f + 200.f * c.bounds.y, 0.01f);
@@ -88,10 +92,15 @@ TEST_F(ImageTest, SlicedKeepsCornersAndShrinksThemInSmallRects) {
     Layout();
     const UIMesh& mesh = image.Mesh();
     ASSERT_EQ(mesh.vertices.size(), 9u * 4u);
-    // The top-left quad is the 18-pixel border: 18 units, textured with the sprite's corner.
+    // The top-left quad is the 18-pixel border: 18 units, textured with the sprite's corner (half of its 36
+    // pixels), which the atlas holds.
     EXPECT_EQ(mesh.vertices[0].position, Vector2(-150.f, 50.f));
     EXPECT_EQ(mesh.vertices[2].position, Vector2(-132.f, 32.f));
-    EXPECT_FLOAT_EQ(mesh.vertices[2].uv.x, 18.f / 36.f);
+    const AtlasRegion* region = UI().Atlas().SpriteRegion(*image.m_sprite);
+    ASSERT_NE(region, nullptr);
+    EXPECT_FLOAT_EQ(mesh.vertices[0].uv.x, UI().Atlas().UV(region->x, 0).x);
+    EXPECT_FLOAT_EQ(mesh.vertices[2].uv.x, UI().Atlas().UV(region->x + 18, 0).x);
+    EXPECT_FLOAT_EQ(mesh.vertices[2].uv.y, UI().Atlas().UV(0, region->y + 18).y);
 
     image.m_pixelsPerUnitMultiplier = 2.f;
     Layout();

@@ -3,6 +3,7 @@
 #include "engine/content/Fields.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
@@ -52,7 +53,13 @@ void Sprite::Describe(Fields<Sprite>& f) {
     f("size", &Sprite::size)("border", &Sprite::border)("shapes", &Sprite::shapes);
 }
 
-Sprite::Sprite(int width, int height, std::vector<SpriteShape> shapeList, Vector4 sliceBorder) {
+namespace {
+std::atomic<uint64_t> s_nextSerial {0};
+}  // namespace
+
+Sprite::Sprite() : m_serial(++s_nextSerial) {}
+
+Sprite::Sprite(int width, int height, std::vector<SpriteShape> shapeList, Vector4 sliceBorder) : Sprite() {
     size.width = std::clamp(width, 1, kMaxSpritePixels);
     size.height = std::clamp(height, 1, kMaxSpritePixels);
     border = sliceBorder;

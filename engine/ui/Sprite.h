@@ -64,15 +64,20 @@ struct Sprite {
     Vector4 border {0.f, 0.f, 0.f, 0.f};   // left, bottom, right, top: pixels kept unstretched when sliced
     SpriteShapeList shapes;
 
-    Sprite() = default;
+    Sprite();
     Sprite(int width, int height, std::vector<SpriteShape> shapeList, Vector4 sliceBorder = {0.f, 0.f, 0.f, 0.f});
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
 
     // Rasterised on first use and kept.
     const Image2D& Texture() const;
     Vector2 PixelSize() const { return {static_cast<float>(size.width), static_cast<float>(size.height)}; }
+    // Unique in the process (a texture cache key that an address reused by a later sprite cannot fool).
+    uint64_t Serial() const { return m_serial; }
 
 private:
     mutable std::shared_ptr<Image2D> m_texture;
+    uint64_t m_serial;
 };
 
 // Draws the shapes into a width x height RGBA image (straight alpha).

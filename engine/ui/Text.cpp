@@ -1,7 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/content/Fields.h"
-#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/Utf8.h"
@@ -28,7 +28,7 @@ bool Text::InputsChanged(const BuildContext& context) const {
         m_minSize != m_built.minSize || m_maxSize != m_built.maxSize || m_outlineWidth != m_built.outline) {
         return true;
     }
-    if (GlyphAtlas::BucketFor(m_resolvedSize * context.canvasScale) != m_builtBucket) return true;
+    if (UIAtlas::BucketFor(m_resolvedSize * context.canvasScale) != m_builtBucket) return true;
     return m_text != m_built.text;
 }
 
@@ -70,7 +70,7 @@ void Text::Build(const BuildContext& context, const Font& font, UIMesh& mesh) {
                                              rect.height, m_scratch)
                                : m_fontSize;
     BreakLines(font, m_shaped, m_resolvedSize, m_wrap, rect.width, m_lines);
-    const int bucket = GlyphAtlas::BucketFor(m_resolvedSize * context.canvasScale);
+    const int bucket = UIAtlas::BucketFor(m_resolvedSize * context.canvasScale);
     m_builtBucket = bucket;
     if (m_resolvedSize <= 0.f) return;
 

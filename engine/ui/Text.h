@@ -5,7 +5,7 @@
 
 #include "engine/content/FieldsFwd.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 

@@ -16,7 +16,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIGeometry.h"
 
 #include <string>
@@ -69,7 +69,7 @@ public:
     GameObject* Raycast(Vector2 screen) const;
 
     FontLibrary& Fonts() { return m_fonts; }
-    GlyphAtlas& Atlas() { return m_atlas; }
+    UIAtlas& Atlas() { return m_atlas; }
 
     struct Stats {
         int elements = 0;        // rect transforms laid out
@@ -109,7 +109,7 @@ private:
     UIOptions m_options;
     Vector2 m_screenSize;
     FontLibrary m_fonts;
-    GlyphAtlas m_atlas;
+    UIAtlas m_atlas;
     std::vector<Ref<Canvas>> m_canvases;
     std::vector<Canvas*> m_sorted;   // scratch for one pass
     std::vector<Ref<Selectable>> m_fading;

@@ -91,11 +91,14 @@ TEST_F(RaycastScene, DestroyedAndDeactivatedTargetsStopTakingThePointerAtOnce) {
 class DrawListTest : public UITestWorld {};
 
 TEST_F(DrawListTest, SiblingOrderTexturesClipsAndGroupAlpha) {
+    AddContent("banner", R"({"data": "Sprite", "values": {"size": [300, 20], "shapes": [{"rect": [0, 0, 300, 20]}]}})");
     Canvas& canvas = MakeCanvas({1080.f, 1920.f});
     ImageOn(Element("A", canvas, {0.f, 0.f}, {100.f, 100.f}), Color::Red());
     TextOn(Element("B", canvas, {0.f, 200.f}, {300.f, 60.f}), "Hi");
-    Image& sprite = ImageOn(Element("C", canvas, {0.f, -200.f}, {100.f, 100.f}));
-    sprite.SetSprite(AssetRef<Sprite>("ui/circle", Content().Find<Sprite>("ui/circle")));
+    ImageOn(Element("C", canvas, {0.f, -200.f}, {100.f, 100.f}))
+        .SetSprite(AssetRef<Sprite>("ui/circle", Content().Find<Sprite>("ui/circle")));
+    Image& banner = ImageOn(Element("Banner", canvas, {0.f, -400.f}, {300.f, 20.f}));
+    banner.SetSprite(AssetRef<Sprite>("banner", Content().Find<Sprite>("banner")));
     RectTransform& faded = Element("D", canvas, {300.f, 0.f}, {100.f, 100.f});
     faded.GetGameObject().AddComponent<CanvasGroup>().m_alpha = 0.5f;
     ImageOn(faded, Color(1.f, 1.f, 1.f, 0.5f));
@@ -105,13 +108,13 @@ TEST_F(DrawListTest, SiblingOrderTexturesClipsAndGroupAlpha) {
     Layout();
 
     const DrawList2D& list = UI().GetDrawList();
-    // A and B share the atlas (a plain image draws with its white block); C has its own texture; D goes back to
-    // the atlas; E is clipped by the mask.
+    // A plain image, a text and a small sprite share the atlas; the banner is too wide for it and keeps its own
+    // texture; D goes back to the atlas; E is clipped by the mask.
     ASSERT_EQ(list.commands.size(), 4u);
     EXPECT_EQ(list.commands[0].texture, &UI().Atlas().Texture());
     EXPECT_EQ(list.commands[0].firstIndex, 0u);
-    EXPECT_GT(list.commands[0].indexCount, 6u);
-    EXPECT_EQ(list.commands[1].texture, &sprite.m_sprite->Texture());
+    EXPECT_EQ(list.commands[0].indexCount, 6u * 4u);   // a quad each for A and C, two glyphs
+    EXPECT_EQ(list.commands[1].texture, &banner.m_sprite->Texture());
     EXPECT_EQ(list.commands[2].texture, &UI().Atlas().Texture());
     EXPECT_EQ(list.commands[3].clip.x0, 540.f - 300.f - 25.f);
     EXPECT_EQ(list.commands[3].clip.y1, 960.f + 25.f);

@@ -1,7 +1,8 @@
-#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/UIAtlas.h"
 
 #include "engine/log/Log.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Sprite.h"
 
 #include <algorithm>
 
@@ -11,14 +12,14 @@ constexpr int kWhiteSize = 4;
 constexpr int kPadding = 1;   // transparent pixels around each glyph, so filtering never bleeds between glyphs
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(int width, int height, int maxHeight) : m_maxHeight(std::max(maxHeight, height)) {
+UIAtlas::UIAtlas(int width, int height, int maxHeight) : m_maxHeight(std::max(maxHeight, height)) {
     m_image = std::make_shared<Image2D>();
     m_image->width = width;
     m_image->height = height;
     Reset();
 }
 
-void GlyphAtlas::Reset() {
+void UIAtlas::Reset() {
     m_image->rgba.assign(static_cast<size_t>(m_image->width) * m_image->height * 4, 0);
     for (int y = 0; y < kWhiteSize; ++y) {
         std::fill_n(m_image->rgba.begin() + static_cast<ptrdiff_t>(y) * m_image->width * 4, kWhiteSize * 4, 255);
@@ -26,11 +27,12 @@ void GlyphAtlas::Reset() {
     m_shelves.clear();
     m_nextShelfY = kWhiteSize;
     m_glyphs.clear();
+    m_sprites.clear();
     ++m_image->version;
     ++m_generation;
 }
 
-int GlyphAtlas::BucketFor(float pixels) {
+int UIAtlas::BucketFor(float pixels) {
     if (!(pixels > 4.f)) return 4;
     if (pixels <= 64.f) return static_cast<int>(std::ceil(pixels - 0.01f));
     if (pixels <= 128.f) return 4 * static_cast<int>(std::ceil(pixels / 4.f - 0.001f));
@@ -38,7 +40,7 @@ int GlyphAtlas::BucketFor(float pixels) {
     return 256;   // larger text scales these up
 }
 
-bool GlyphAtlas::Allocate(int width, int height, int& x, int& y) {
+bool UIAtlas::Allocate(int width, int height, int& x, int& y) {
     if (width > m_image->width) return false;
     // The first shelf tall enough without wasting much height.
     for (Shelf& shelf : m_shelves) {
@@ -63,7 +65,7 @@ bool GlyphAtlas::Allocate(int width, int height, int& x, int& y) {
     return true;
 }
 
-const AtlasGlyph& GlyphAtlas::Get(const Font& font, int glyph, int bucketPixels) {
+const AtlasGlyph& UIAtlas::Get(const Font& font, int glyph, int bucketPixels) {
     const uint64_t key = (static_cast<uint64_t>(font.Id()) << 48) | (static_cast<uint64_t>(bucketPixels) << 32) |
                          static_cast<uint32_t>(glyph);
     if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return it->second;
@@ -76,7 +78,7 @@ const AtlasGlyph& GlyphAtlas::Get(const Font& font, int glyph, int bucketPixels)
         const int cellW = w + 2 * kPadding, cellH = h + 2 * kPadding;
         int x = 0, y = 0;
         if (!Allocate(cellW, cellH, x, y)) {
-            Log::Warning("glyph atlas is full at {}x{}; starting it over", m_image->width, m_image->height);
+            Log::Warning("UI atlas is full at {}x{}; starting it over", m_image->width, m_image->height);
             Reset();
             if (!Allocate(cellW, cellH, x, y)) return m_glyphs[key] = entry;   // larger than the whole texture
         }
@@ -95,6 +97,32 @@ const AtlasGlyph& GlyphAtlas::Get(const Font& font, int glyph, int bucketPixels)
         ++m_rasterised;
     }
     return m_glyphs[key] = entry;
+}
+
+const AtlasRegion* UIAtlas::SpriteRegion(const Sprite& sprite) {
+    if (auto it = m_sprites.find(sprite.Serial()); it != m_sprites.end()) return &it->second;
+    const Image2D& source = sprite.Texture();
+    const int w = source.width, h = source.height;
+    if (w > kMaxSharedSprite || h > kMaxSharedSprite || w <= 0 || h <= 0) return nullptr;
+    int x = 0, y = 0;
+    if (!Allocate(w + 2 * kPadding, h + 2 * kPadding, x, y)) {
+        Log::Warning("UI atlas is full at {}x{}; starting it over", m_image->width, m_image->height);
+        Reset();
+        if (!Allocate(w + 2 * kPadding, h + 2 * kPadding, x, y)) return nullptr;
+    }
+    // The border repeats the sprite's edge pixels, so filtering at the sprite's edge sees the sprite, not its
+    // neighbours in the atlas.
+    for (int row = -kPadding; row < h + kPadding; ++row) {
+        const int sy = std::clamp(row, 0, h - 1);
+        for (int col = -kPadding; col < w + kPadding; ++col) {
+            const int sx = std::clamp(col, 0, w - 1);
+            const uint8_t* src = &source.rgba[(static_cast<size_t>(sy) * w + sx) * 4];
+            uint8_t* dst = &m_image->rgba[(static_cast<size_t>(y + kPadding + row) * m_image->width + x + kPadding + col) * 4];
+            std::copy_n(src, 4, dst);
+        }
+    }
+    ++m_image->version;
+    return &(m_sprites[sprite.Serial()] = {x + kPadding, y + kPadding, w, h});
 }
 
 }  // namespace engine
