@@ -21,15 +21,17 @@ Text::Inputs Text::CurrentInputs() const {
             m_wrap, m_bestFit};
 }
 
+bool Text::Matches(const Inputs& inputs) const {
+    // Field by field, so the string is only compared when everything else matches.
+    return m_fontSize == inputs.size && m_fontStyle == inputs.style && m_alignment == inputs.alignment &&
+           m_wrap == inputs.wrap && m_bestFit == inputs.bestFit && m_lineSpacing == inputs.lineSpacing &&
+           m_minSize == inputs.minSize && m_maxSize == inputs.maxSize && m_outlineWidth == inputs.outline &&
+           m_text == inputs.text;
+}
+
 bool Text::InputsChanged(const BuildContext& context) const {
-    // Compared field by field so the string is only compared when everything else matches.
-    if (m_fontSize != m_built.size || m_fontStyle != m_built.style || m_alignment != m_built.alignment ||
-        m_wrap != m_built.wrap || m_bestFit != m_built.bestFit || m_lineSpacing != m_built.lineSpacing ||
-        m_minSize != m_built.minSize || m_maxSize != m_built.maxSize || m_outlineWidth != m_built.outline) {
-        return true;
-    }
     if (UIAtlas::BucketFor(m_resolvedSize * context.canvasScale) != m_builtBucket) return true;
-    return m_text != m_built.text;
+    return !Matches(m_built);
 }
 
 const Image2D* Text::Texture(const BuildContext& context) const { return &context.atlas.Texture(); }
@@ -133,11 +135,15 @@ float Text::PreferredWidth() {
 }
 
 float Text::PreferredHeight(float width) {
+    if (width == m_measuredWidth && Matches(m_measured)) return m_measuredHeight;
     UISystem* ui = UISystem::Find();
     const Font* font = ui ? Shape(ui->Fonts()) : nullptr;
     if (!font) return 0.f;
     BreakLines(*font, m_shaped, m_fontSize, m_wrap, width, m_scratch);
-    return LineHeight(*font, m_fontSize, m_lineSpacing) * static_cast<float>(m_scratch.size());
+    m_measured = CurrentInputs();
+    m_measuredWidth = width;
+    m_measuredHeight = LineHeight(*font, m_fontSize, m_lineSpacing) * static_cast<float>(m_scratch.size());
+    return m_measuredHeight;
 }
 
 }  // namespace engine

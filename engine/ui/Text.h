@@ -61,6 +61,7 @@ private:
         friend bool operator==(const Inputs&, const Inputs&) = default;
     };
     Inputs CurrentInputs() const;
+    bool Matches(const Inputs& inputs) const;   // the fields equal `inputs` (without copying the text)
 
     Inputs m_built;
     int m_builtBucket = 0;
@@ -76,6 +77,9 @@ private:
     };
     std::vector<Placed> m_placed;
     float m_resolvedSize = 0;
+    // Layout groups ask for the preferred height every pass; the answer stays until the text or width changes.
+    Inputs m_measured;
+    float m_measuredWidth = -1.f, m_measuredHeight = 0.f;
 };
 
 }  // namespace engine
