@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 constexpr int kRate = 48000;
-constexpr size_t kMaxNotesText = 16384;   // characters of one track's notes
+constexpr size_t kMaxLineText = 4096;   // characters of one line of notes
 constexpr float kMinNoteBeats = 1.f / 64.f;
 constexpr float kMaxNoteBeats = 16.f;
 
@@ -21,6 +21,8 @@ struct Note {
     double length;   // beats
     float hz;        // 0 for a rest
     std::string_view token;
+    size_t line;     // where it is written: the line and its place in the line, from 1
+    size_t number;
 };
 
 struct ParsedTrack {
@@ -48,50 +50,62 @@ std::optional<float> PitchOf(std::string_view pitch) {
     return static_cast<float>(440.0 * std::exp2((midi - 69) / 12.0));
 }
 
-// Reads a track's notes; the error says which note and what was expected.
-std::optional<std::string> Parse(const NoteTrack& track, ParsedTrack& out) {
-    const std::string& text = track.notes;
-    if (text.size() > kMaxNotesText) return fmt::format("expected at most {} characters of notes", kMaxNotesText);
-    double beat = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        if (IsSpace(text[i])) {
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < text.size() && !IsSpace(text[end])) ++end;
-        const std::string_view token(text.data() + i, end - i);
-        i = end;
-        if (out.notes.size() == NoteSequence::kMaxNotesPerTrack) {
-            return fmt::format("expected at most {} notes", NoteSequence::kMaxNotesPerTrack);
-        }
-        const size_t number = out.notes.size() + 1;
+// Reads a track's notes; an error names the line, the note in it and what was expected.
+struct ParseError {
+    size_t line;
+    std::string expected;
+};
 
-        std::string_view pitch = token;
-        double length = track.step;
-        if (const size_t colon = token.find(':'); colon != std::string_view::npos) {
-            pitch = token.substr(0, colon);
-            const std::string_view digits = token.substr(colon + 1);
-            const auto [rest, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
-            if (error != std::errc() || rest != digits.data() + digits.size() || !(length >= kMinNoteBeats) ||
-                !(length <= kMaxNoteBeats)) {
-                return fmt::format("note {} \"{}\": expected a length of {:g} to {:g} beats after ':'", number, token,
-                                   kMinNoteBeats, kMaxNoteBeats);
-            }
+std::optional<ParseError> Parse(const NoteTrack& track, ParsedTrack& out) {
+    double beat = 0;
+    for (size_t line = 0; line < track.notes.size(); ++line) {
+        const std::string& text = track.notes[line];
+        if (text.size() > kMaxLineText) {
+            return ParseError {line, fmt::format("expected at most {} characters in a line", kMaxLineText)};
         }
-        float hz = 0.f;
-        if (pitch != "r") {
-            const auto found = PitchOf(pitch);
-            if (!found) {
-                return fmt::format("note {} \"{}\": expected a note name A-G, an optional # or b and an octave 1-8 "
-                                   "(\"F#4:0.5\"), or r for a rest",
-                                   number, token);
+        size_t number = 0;
+        size_t i = 0;
+        while (i < text.size()) {
+            if (IsSpace(text[i])) {
+                ++i;
+                continue;
             }
-            hz = *found;
+            size_t end = i;
+            while (end < text.size() && !IsSpace(text[end])) ++end;
+            const std::string_view token(text.data() + i, end - i);
+            i = end;
+            ++number;
+            if (out.notes.size() == NoteSequence::kMaxNotesPerTrack) {
+                return ParseError {line, fmt::format("expected at most {} notes in a track",
+                                                     NoteSequence::kMaxNotesPerTrack)};
+            }
+
+            std::string_view pitch = token;
+            double length = track.step;
+            if (const size_t colon = token.find(':'); colon != std::string_view::npos) {
+                pitch = token.substr(0, colon);
+                const std::string_view digits = token.substr(colon + 1);
+                const auto [rest, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+                if (error != std::errc() || rest != digits.data() + digits.size() || !(length >= kMinNoteBeats) ||
+                    !(length <= kMaxNoteBeats)) {
+                    return ParseError {line, fmt::format("note {} \"{}\": expected a length of {:g} to {:g} beats "
+                                                         "after ':'",
+                                                         number, token, kMinNoteBeats, kMaxNoteBeats)};
+                }
+            }
+            float hz = 0.f;
+            if (pitch != "r") {
+                const auto found = PitchOf(pitch);
+                if (!found) {
+                    return ParseError {line, fmt::format("note {} \"{}\": expected a note name A-G, an optional # "
+                                                         "or b and an octave 1-8 (\"F#4:0.5\"), or r for a rest",
+                                                         number, token)};
+                }
+                hz = *found;
+            }
+            out.notes.push_back(Note {beat, length, hz, token, line, number});
+            beat += length;
         }
-        out.notes.push_back(Note {beat, length, hz, token});
-        beat += length;
     }
     out.beats = beat;
     return std::nullopt;
@@ -139,14 +153,14 @@ std::optional<NoteSequence::Fault> NoteSequence::Check() const {
         if (auto e = OutOfRange(track.step, kMinNoteBeats, kMaxNoteBeats, " beats")) return Fault {at + "step", *e};
         if (auto e = OutOfRange(track.gate, 0.05f, 1.f, "")) return Fault {at + "gate", *e};
         ParsedTrack parsed;
-        if (auto e = Parse(track, parsed)) return Fault {at + "notes", *e};
-        for (size_t n = 0; n < parsed.notes.size(); ++n) {
-            const Note& note = parsed.notes[n];
+        if (auto e = Parse(track, parsed)) return Fault {fmt::format("{}notes/{}", at, e->line), e->expected};
+        for (const Note& note : parsed.notes) {
             if (note.hz == 0.f) continue;
             anyNote = true;
             if (auto fault = VoiceFor(track, note, secondsPerBeat).Check()) {
-                return Fault {at + "notes", fmt::format("note {} \"{}\": {}: {}", n + 1, note.token, fault->field,
-                                                        fault->expected)};
+                return Fault {fmt::format("{}notes/{}", at, note.line),
+                              fmt::format("note {} \"{}\": {}: {}", note.number, note.token, fault->field,
+                                          fault->expected)};
             }
         }
         if (beats > 0.f && parsed.beats > beats + 1e-6) {

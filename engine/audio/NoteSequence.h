@@ -4,9 +4,9 @@
 // the pitch and how long the voice is held).
 //
 //   {"tempo": 120, "beats": 8, "loop": true, "tracks": [
-//       {"instrument": {"wave": "Square", "duty": 0.25, "decay": 0.1, "volume": 0.2}, "notes": "C5 E5 G5:2 r:4"}]}
+//       {"instrument": {"wave": "Square", "duty": 0.25, "decay": 0.1, "volume": 0.2}, "notes": ["C5 E5 G5:2", "r:4"]}]}
 //
-// A note is a name A-G, an optional '#' or 'b', an octave 1-8 and an optional ":beats" (default: the track's
+// A track's notes are lines (a bar each, say) played one after the other. A note is a name A-G, an optional '#' or 'b', an octave 1-8 and an optional ":beats" (default: the track's
 // step); "r" is a rest. A loop is exactly `beats` long and the tails of notes still sounding at its end continue
 // at its start, so it repeats without a seam; a sequence that does not loop lasts until its last tail has faded.
 
@@ -23,7 +23,7 @@ struct NoteTrack {
     static void Describe(Fields<NoteTrack>& f);
 
     SynthSound instrument;   // every note's voice; its frequency and sustain are set by the note
-    std::string notes;       // see above
+    std::vector<std::string> notes;   // lines of notes, see above
     float step = 1.f;        // beats, 1/64..16: the length of a note written without one
     float gate = 0.9f;       // 0.05..1: the part of a note's length the voice is held before its decay
 };

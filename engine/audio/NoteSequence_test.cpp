@@ -33,7 +33,7 @@ NoteSequence Sine(std::string notes, float beats = 0.f, bool loop = false, float
     track.instrument.wave = SynthWave::Sine;
     track.instrument.decay = decay;
     track.gate = 0.5f;
-    track.notes = std::move(notes);
+    track.notes = {std::move(notes)};
     sequence.tracks.push_back(track);
     return sequence;
 }
@@ -54,7 +54,7 @@ TEST(NoteSequenceRender, NotesSoundAtTheirBeatsWithTheirPitches) {
 TEST(NoteSequenceRender, TracksAreMixedAndSharpsAndFlatsMeetOnOnePitch) {
     NoteSequence sequence = Sine("C#5:2");
     sequence.tracks.push_back(sequence.tracks[0]);
-    sequence.tracks[1].notes = "Db5:2";
+    sequence.tracks[1].notes = {"Db5:2"};
     ASSERT_EQ(sequence.Check(), std::nullopt);
     const auto both = sequence.Render();
     sequence.tracks.pop_back();
@@ -88,8 +88,8 @@ protected:
 
 TEST_F(NoteContent, ClipFromNotesIsRenderedWhenContentLoads) {
     AddContent("music/theme", R"({"data": "AudioClip", "values": {"notes": {"tempo": 120, "beats": 4, "loop": true,
-        "tracks": [{"instrument": {"wave": "Square", "duty": 0.25, "decay": 0.1, "volume": 0.2}, "notes": "C5 E5 G5 C6"},
-                   {"instrument": {"wave": "Triangle", "volume": 0.3}, "notes": "C3:2 G2:2", "gate": 0.8}]}}})");
+        "tracks": [{"instrument": {"wave": "Square", "duty": 0.25, "decay": 0.1, "volume": 0.2}, "notes": ["C5 E5", "G5 C6"]},
+                   {"instrument": {"wave": "Triangle", "volume": 0.3}, "notes": ["C3:2 G2:2"], "gate": 0.8}]}}})");
     const auto clip = Content().Find<AudioClip>("music/theme");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Length(), 2 * kRate) << "four beats at 120 per minute";
@@ -111,35 +111,35 @@ TEST_P(NoteContentError, NamesTheFieldAndWhatWasExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Notes, NoteContentError, ::testing::Values(
-    BadNotesCase {"unknown_note", R"({"notes": {"tracks": [{"notes": "C4 H4"}]}})",
-                  "music/bad.json: /values/notes/tracks/0/notes: note 2 \"H4\": expected a note name A-G, an optional "
+    BadNotesCase {"unknown_note", R"({"notes": {"tracks": [{"notes": ["C4 D4", "E4 H4"]}]}})",
+                  "music/bad.json: /values/notes/tracks/0/notes/1: note 2 \"H4\": expected a note name A-G, an optional "
                   "# or b and an octave 1-8 (\"F#4:0.5\"), or r for a rest"},
-    BadNotesCase {"octave_out_of_range", R"({"notes": {"tracks": [{"notes": "C9"}]}})",
-                  "music/bad.json: /values/notes/tracks/0/notes: note 1 \"C9\": expected a note name A-G, an optional "
+    BadNotesCase {"octave_out_of_range", R"({"notes": {"tracks": [{"notes": ["C9"]}]}})",
+                  "music/bad.json: /values/notes/tracks/0/notes/0: note 1 \"C9\": expected a note name A-G, an optional "
                   "# or b and an octave 1-8 (\"F#4:0.5\"), or r for a rest"},
-    BadNotesCase {"length_not_a_number", R"({"notes": {"tracks": [{"notes": "C4:x"}]}})",
-                  "music/bad.json: /values/notes/tracks/0/notes: note 1 \"C4:x\": expected a length of 0.015625 to 16 "
+    BadNotesCase {"length_not_a_number", R"({"notes": {"tracks": [{"notes": ["C4:x"]}]}})",
+                  "music/bad.json: /values/notes/tracks/0/notes/0: note 1 \"C4:x\": expected a length of 0.015625 to 16 "
                   "beats after ':'"},
-    BadNotesCase {"length_too_long", R"({"notes": {"tracks": [{"notes": "C4:32"}]}})",
-                  "music/bad.json: /values/notes/tracks/0/notes: note 1 \"C4:32\": expected a length of 0.015625 to "
+    BadNotesCase {"length_too_long", R"({"notes": {"tracks": [{"notes": ["C4:32"]}]}})",
+                  "music/bad.json: /values/notes/tracks/0/notes/0: note 1 \"C4:32\": expected a length of 0.015625 to "
                   "16 beats after ':'"},
-    BadNotesCase {"held_longer_than_the_voice_allows", R"({"notes": {"tempo": 30, "tracks": [{"notes": "C4:16"}]}})",
-                  "music/bad.json: /values/notes/tracks/0/notes: note 1 \"C4:16\": sustain: expected 0 to 5 seconds, "
+    BadNotesCase {"held_longer_than_the_voice_allows", R"({"notes": {"tempo": 30, "tracks": [{"notes": ["C4:16"]}]}})",
+                  "music/bad.json: /values/notes/tracks/0/notes/0: note 1 \"C4:16\": sustain: expected 0 to 5 seconds, "
                   "got 28.8"},
-    BadNotesCase {"track_longer_than_the_loop", R"({"notes": {"beats": 2, "tracks": [{"notes": "C4 D4 E4"}]}})",
+    BadNotesCase {"track_longer_than_the_loop", R"({"notes": {"beats": 2, "tracks": [{"notes": ["C4 D4 E4"]}]}})",
                   "music/bad.json: /values/notes/tracks/0/notes: expected notes within the sequence's 2 beats, got 3"},
     BadNotesCase {"instrument_out_of_range",
-                  R"({"notes": {"tracks": [{"notes": "C4", "instrument": {"volume": 2}}]}})",
+                  R"({"notes": {"tracks": [{"notes": ["C4"], "instrument": {"volume": 2}}]}})",
                   "music/bad.json: /values/notes/tracks/0/instrument/volume: expected 0 to 1, got 2"},
     BadNotesCase {"no_tracks", R"({"notes": {"tracks": []}})",
                   "music/bad.json: /values/notes/tracks: expected 1 to 16 tracks, got 0"},
-    BadNotesCase {"only_rests", R"({"notes": {"tracks": [{"notes": "r r:2"}]}})",
+    BadNotesCase {"only_rests", R"({"notes": {"tracks": [{"notes": ["r r:2"]}]}})",
                   "music/bad.json: /values/notes/tracks: expected at least one note"},
-    BadNotesCase {"tempo_out_of_range", R"({"notes": {"tempo": 1000, "tracks": [{"notes": "C4"}]}})",
+    BadNotesCase {"tempo_out_of_range", R"({"notes": {"tempo": 1000, "tracks": [{"notes": ["C4"]}]}})",
                   "music/bad.json: /values/notes/tempo: expected 30 to 300 beats per minute, got 1000"},
-    BadNotesCase {"too_long", R"({"notes": {"tempo": 60, "beats": 100, "tracks": [{"notes": "C4"}]}})",
+    BadNotesCase {"too_long", R"({"notes": {"tempo": 60, "beats": 100, "tracks": [{"notes": ["C4"]}]}})",
                   "music/bad.json: /values/notes/beats: expected at most 60 seconds of music, got 100"},
-    BadNotesCase {"synth_and_notes", R"({"synth": {}, "notes": {"tracks": [{"notes": "C4"}]}})",
+    BadNotesCase {"synth_and_notes", R"({"synth": {}, "notes": {"tracks": [{"notes": ["C4"]}]}})",
                   "music/bad.json: /values/notes: expected either synth or notes, not both"}),
     [](const auto& info) { return std::string(info.param.name); });
 
