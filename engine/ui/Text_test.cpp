@@ -73,7 +73,9 @@ TEST_P(TextWrap, BreaksAtSpacesNewlinesAndInsideLongWords) {
     std::vector<std::string> lines;
     for (const TextLine& line : text.Lines()) {
         lines.push_back(LineText(GetParam().text, line));
-        if (GetParam().wrap) EXPECT_LE(line.width, 180.f) << lines.back();
+        if (GetParam().wrap) {
+            EXPECT_LE(line.width, 180.f) << lines.back();
+        }
     }
     EXPECT_THAT(lines, ::testing::ElementsAreArray(GetParam().lines));
 }
