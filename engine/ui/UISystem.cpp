@@ -124,6 +124,7 @@ void UISystem::LateFrame() {
         std::erase_if(m_fading, [&](const Ref<Selectable>& s) { return !s || !s->StepFade(delta); });
     }
     Rebuild();
+    OnDrawList(m_drawList);
 }
 
 // ------------------------------------------------------------------------------------------------ layout and drawing

@@ -9,12 +9,12 @@
 //
 //   auto& ui = engine.AddSystem(std::make_unique<UISystem>());
 //   ui.SetScreenSize({width, height});     // each frame from the window, or once in tests
-//   ... engine.Frame() ...
-//   renderer.Draw(ui.GetDrawList());
+//   Subscription overlay = ui.OnDrawList.Subscribe([&render](const DrawList2D& list) { render.DrawOverlay(list); });
 
 #include "engine/app/EngineSystem.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/scene/Ref.h"
+#include "engine/time/Event.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIGeometry.h"
@@ -63,6 +63,8 @@ public:
     void Rebuild();
 
     const DrawList2D& GetDrawList() const { return m_drawList; }
+    // Raised at the end of every LateFrame with the frame's list (it stays unchanged until the next LateFrame).
+    Event<const DrawList2D&> OnDrawList;
     // True this frame when the pointer is over a raycast target, or a press that began on one is still held.
     bool IsPointerOverUI() const { return m_overUI; }
     // The topmost raycast target under a screen point, among the elements drawn by the last Rebuild.

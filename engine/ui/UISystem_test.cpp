@@ -41,6 +41,8 @@ protected:
         hidden.GetGameObject().SetActive(false);
         ImageOn(Element("Switched off", canvas, {-300.f, -600.f}, {100.f, 100.f})).SetEnabled(false);
 
+        ImageOn(Element("Blocker", canvas, {-400.f, 400.f}, {100.f, 100.f}), Color::Clear());
+
         RectTransform& spinner = Element("Spinner", canvas, {300.f, 800.f}, {200.f, 200.f});
         ImageOn(spinner);
         spinner.GetTransform().SetLocalRotation(Euler(0.f, 0.f, 45.f));
@@ -74,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(UI, Raycast, ::testing::Values(
     RaycastCase{"higher_sort_order_canvas_on_top", {250.f, -250.f}, "Popup"},
     RaycastCase{"rotated_inside", {360.f, 800.f}, "Spinner"},
     RaycastCase{"rotated_bounds_corner_outside", {390.f, 890.f}, "Back"},
+    RaycastCase{"invisible_image_still_blocks", {-400.f, 400.f}, "Blocker"},
     RaycastCase{"background_far_corner", {-530.f, 950.f}, "Back"},
     RaycastCase{"off_screen", {-600.f, 0.f}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -126,6 +129,14 @@ TEST_F(DrawListTest, SiblingOrderTexturesClipsAndGroupAlpha) {
     EXPECT_EQ(list.vertices[0].color, 0xff0000ffu);
     const Vertex2D& d = list.vertices[list.indices[list.commands[2].firstIndex]];
     EXPECT_EQ(d.color >> 24, 64u);
+}
+
+TEST_F(DrawListTest, EveryFrameHandsTheListOn) {
+    ImageOn(Element("A", MakeCanvas(), {0.f, 0.f}, {100.f, 100.f}));
+    std::vector<size_t> sizes;
+    Subscription s = UI().OnDrawList.Subscribe([&](const DrawList2D& list) { sizes.push_back(list.vertices.size()); });
+    Frames(2);
+    EXPECT_THAT(sizes, ::testing::ElementsAre(4u, 4u));
 }
 
 TEST_F(DrawListTest, UnchangedFramesRebuildNoMeshes) {
