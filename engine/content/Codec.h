@@ -210,8 +210,14 @@ template <class T> struct Codec<Ref<T>> {
     }
     static Json Encode(const Ref<T>& v) {
         const T* target = v.Get();
-        if (!target) return nullptr;
-        return Json{{"instance", static_cast<const Object*>(target)->InstanceId()}};
+        const Object* object = nullptr;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            object = target;
+        } else {
+            object = dynamic_cast<const Object*>(target);   // an interface a component implements
+        }
+        if (!object) return nullptr;
+        return Json{{"instance", object->InstanceId()}};
     }
     static void Remap(Ref<T>& v, const RefRemap& remap) {
         if (v.Id().slot1 == 0 && v.Id().generation != 0) v = Ref<T>::FromId(remap(v.Id()));
