@@ -1,0 +1,97 @@
+#pragma once
+// The controller at the root of a level copy: finds the player, keeps registries of the level's resources, loot
+// and enemies, pays out pending gold, decides when an arena is won and announces the level's outcome. The live
+// level's manager is Instance().
+//
+// Sections: designer values · registries · outcome · statics · hooks · run-time state.
+
+#include "core/IEventListener.h"
+#include "engine/content/AssetRef.h"
+#include "engine/scene/Ref.h"
+#include "engine/time/Event.h"
+#include "engine/ui/Sprite.h"
+#include "game/characters/ICharacterStatus.h"
+#include "game/characters/IEnemySpawner.h"
+#include "game/economy/ILootHolder.h"
+#include "game/economy/LootType.h"
+#include "game/flow/LevelType.h"
+#include "game/flow/PlayerSpawnPoint.h"
+#include "game/flow/ScenePrefabBase.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class LevelManager final : public ScenePrefabBase, public IEventListener {
+public:
+    static void Describe(engine::Fields<LevelManager>& f);
+    LevelType m_levelType = LevelType::Peaceful;
+    LootType m_lootTypeToDisplayInHUD = LootType::Wood;   // the loot kind this level is about
+    std::string m_nameInUI = "Unknown";
+    engine::AssetRef<engine::Sprite> m_iconInUI;
+    int m_goldOnWin = 50;
+    float m_killY = -5;   // metres: below this, falling characters, loot and resources count as lost
+
+    // --- registries (each entry is dropped once its object is gone)
+    void AddResource(engine::Component& resource);
+    void AddEnemy(engine::Component& enemyInput);
+    void AddLoot(engine::Component& loot);
+    void RemoveLoot(engine::Component& loot);
+    const std::vector<engine::Ref<engine::Component>>& Resources() const { return m_resources; }
+    const std::vector<engine::Ref<engine::Component>>& Loots() const { return m_loots; }
+    const std::vector<engine::Ref<engine::Component>>& Enemies() const { return m_enemies; }
+
+    // --- outcome
+    LevelState State() const { return m_state; }
+    float Progress() const;   // the enemy spawner's, or 1
+    PlayerSpawnPoint* GetPlayerSpawnPoint(std::string_view id) const;
+    void CompleteLevel();
+    void AddPendingGold(int gold) { m_pendingGoldToAdd += gold; }
+    int PendingGold() const { return m_pendingGoldToAdd; }
+    int EnemyKillCount() const { return m_enemyKillCount; }
+
+    engine::GameObject* Player() const { return m_player.Get(); }
+    ILootHolder* PlayerLootHolder() const { return m_playerLootHolder.Get(); }
+    ICharacterStatus* PlayerStatus() const { return m_playerStatus.Get(); }
+
+    // --- statics
+    static LevelManager* Instance();
+    static engine::Event<LevelType, int>& OnLevelCompleted();
+    static engine::Event<LevelType, int>& OnPlayerDeath();
+    static engine::Event<LevelType, int>& OnPlayerRevived();
+    static engine::Event<LevelType, int>& OnLevelEnded();
+
+    // --- hooks
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnEvent(const BaseEvent& event) override;
+
+private:
+    void OnPlayerDied();
+    void OnPlayerRevivedNow();
+    bool HasActiveEnemy() const;
+    void ChooseNextDungeon();
+
+    LevelState m_state = LevelState::Playing;
+    engine::Ref<engine::GameObject> m_player;
+    engine::Ref<ILootHolder> m_playerLootHolder;
+    engine::Ref<ICharacterStatus> m_playerStatus;
+    std::vector<engine::Ref<PlayerSpawnPoint>> m_spawnPoints;
+    int m_pendingGoldToAdd = 0;
+    int m_enemyKillCount = 0;
+    engine::Ref<IEnemySpawner> m_enemySpawner;
+    std::vector<engine::Ref<engine::Component>> m_resources;
+    std::vector<engine::Ref<engine::Component>> m_loots;
+    std::vector<engine::Ref<engine::Component>> m_enemies;
+    engine::Subscription m_playerDeath;
+    engine::Subscription m_playerRevived;
+    engine::Subscription m_enemyDeath;
+    engine::Subscription m_switchStart;
+    bool m_listening = false;
+};
+
+}  // namespace game

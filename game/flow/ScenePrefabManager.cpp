@@ -1,0 +1,103 @@
+#include "game/flow/ScenePrefabManager.h"
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/app/Engine.h"
+#include "engine/content/Instantiate.h"
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+#include "game/flow/ScenePrefabBase.h"
+
+#include <algorithm>
+
+namespace game {
+
+void ScenePrefabManager::Awake() {
+    m_onQuit = engine::Time::Current().OnApplicationQuit.Subscribe([this] { UnregisterNavMesh(); });
+}
+
+void ScenePrefabManager::OnDestroy() { UnregisterNavMesh(); }
+
+void ScenePrefabManager::SetScenePrefabsArray(const std::vector<engine::AssetRef<engine::Template>>& templates) {
+    DestroyCurrent();
+    m_currentSceneIndex = -1;
+    m_scenePrefabs = templates;
+}
+
+void ScenePrefabManager::Init(int firstSceneIndex, bool /*checkTestingGameplay*/) { Load(firstSceneIndex); }
+
+int64_t ScenePrefabManager::FrameCountSinceLastLevelLoaded() const {
+    if (m_frameCountLastLevelLoaded < 0) return 0;
+    return engine::Time::Current().FrameCount() - m_frameCountLastLevelLoaded;
+}
+
+// The old level is switched off before it is destroyed at the end of the frame: its colliders, lights and
+// render settings must not mix into the new level's navigation bake and look in the frames between.
+void ScenePrefabManager::DestroyCurrent() {
+    engine::GameObject* current = m_currentScene.Get();
+    if (!current) return;
+    engine::Log::Info("ScenePrefabManager: destroying level {}", current->Name());
+    current->SetActive(false);
+    GetWorld().Destroy(*current);
+    m_currentScene.Reset();
+}
+
+void ScenePrefabManager::UnregisterNavMesh() {
+    if (m_navMeshId == 0) return;
+    engine::Engine* engine = engine::Engine::CurrentOrNull();
+    if (auto* navigation = engine ? engine->GetSystem<engine::NavigationSystem>() : nullptr) {
+        navigation->Unregister(m_navMeshId);
+    }
+    m_navMeshId = 0;
+}
+
+void ScenePrefabManager::Load(int sceneIndex) {
+    const int prev = m_currentSceneIndex;
+    int index = std::max(sceneIndex, 0);
+    if (!m_scenePrefabs.empty()) index %= static_cast<int>(m_scenePrefabs.size());
+
+    // Pools take all their objects back here, while the old level still exists.
+    EventManager::ProcessEventNow(LoadingScenePrefabEvent(prev, index, false));
+    DestroyCurrent();
+    m_frameCountLastLevelLoaded = engine::Time::Current().FrameCount();
+    if (index >= static_cast<int>(m_scenePrefabs.size()) || !m_scenePrefabs[index]) {
+        engine::Log::Error("ScenePrefabManager: no level template {} to load", index);
+        return;
+    }
+
+    const engine::Template& source = *m_scenePrefabs[index];
+    engine::GameObject& level = engine::Instantiate(source);
+    m_currentScene = &level;
+    m_currentSceneIndex = index;
+    if (const size_t clone = level.Name().find("(Clone)"); clone != std::string::npos) {
+        level.SetName(level.Name().substr(0, clone));
+    }
+
+    const ScenePrefabBase* base = level.GetComponent<ScenePrefabBase>();
+    if (!base) {
+        engine::Log::Error("Level Prefab has no 'ScenePrefabBase' Component! Add it!");
+        return;
+    }
+
+    UnregisterNavMesh();
+    if (base->m_navMeshData.enabled) {
+        engine::Engine* engine = engine::Engine::CurrentOrNull();
+        if (auto* navigation = engine ? engine->GetSystem<engine::NavigationSystem>() : nullptr) {
+            uint32_t walkable = 0;
+            for (const std::string& name : base->m_navMeshData.walkableLayers) {
+                const int layer = engine::Layers::NameToLayer(name);
+                if (layer < 0) {
+                    engine::Log::Error("Level {}: unknown walkable layer \"{}\"", level.Name(), name);
+                    continue;
+                }
+                walkable |= 1u << layer;
+            }
+            m_navMeshId = navigation->BakeAndRegister(GetWorld(), level.SceneHandle(), base->m_navMeshData.settings,
+                                                      walkable);
+        }
+    }
+
+    EventManager::ProcessEventNow(LoadingScenePrefabEvent(prev, index, true));
+}
+
+}  // namespace game

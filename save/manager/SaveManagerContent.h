@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ContentLibrary;
+}
+
+namespace game {
+
+// Makes the UUID component and the SkinCatalog data type nameable in content.
+void RegisterSaveManagerContent(engine::ContentLibrary& content);
+
+}  // namespace game
