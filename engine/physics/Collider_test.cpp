@@ -10,9 +10,9 @@ using ::testing::IsEmpty;
 
 // ---------------------------------------------------------------- trigger sequences
 
-enum class Visitor { KinematicBox, DynamicSphere, StaticBox, KinematicTrigger, FallingSphere };
+enum class Visitor { KinematicBox, DynamicSphere, StaticBox, KinematicTrigger, FallingSphere, RestingBox };
 enum class Do { Steps, MoveTo, MovePosition, DisableCollider, EnableCollider, Deactivate, Activate, Destroy,
-                DisableZone, SetLayer };
+                DisableZone, SetLayer, MoveZoneTo };
 
 struct Action {
     Do what;
@@ -25,14 +25,18 @@ struct TriggerCase {
     std::vector<Action> script;
     std::vector<std::string> zone;      // trigger lines the zone's object receives
     std::vector<std::string> visitor2;  // trigger lines the visitor's object receives
+    bool kinematicZone = false;         // the zone rides on a kinematic rigid body
 };
 
 void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
 
+// The trigger lines between zone and visitor (a zone moved down to the ground also meets the ground), with
+// consecutive repeats kept once.
 std::vector<std::string> TriggerLines(const std::vector<std::string>& journal) {
     std::vector<std::string> lines;
     for (const std::string& line : journal) {
-        if (line.rfind("Trigger", 0) == 0) lines.push_back(line);
+        if (line.rfind("Trigger", 0) != 0 || line.find(":Ground") != std::string::npos) continue;
+        if (lines.empty() || lines.back() != line) lines.push_back(line);
     }
     return lines;
 }
@@ -40,18 +44,25 @@ std::vector<std::string> TriggerLines(const std::vector<std::string>& journal) {
 class TriggerSequences : public PhysicsTestWorld, public ::testing::WithParamInterface<TriggerCase> {
 protected:
     // A 2 m trigger cube around (0, 3, 0); the visitor starts at x = 5 beside it (or above it, falling).
-    void Build(Visitor kind) {
+    void Build(Visitor kind, bool kinematicZone) {
         GroundMesh(20.f);
-        BoxCollider& zone = StaticBox("Zone", {0, 3, 0}, Vector3(2), true);
+        GameObject& zoneObject = Place("Zone", {0, 3, 0});
+        if (kinematicZone) zoneObject.AddComponent<Rigidbody>().SetKinematic(true);
+        BoxCollider& zone = zoneObject.AddComponent<BoxCollider>();
+        zone.SetSize(Vector3(2));
+        zone.SetTrigger(true);
         m_zone = &zone;
         zone.GetGameObject().AddComponent<ContactRecorder>().m_echo = m_zoneLines;
 
-        GameObject& visitor = Place("Visitor", kind == Visitor::FallingSphere ? Vector3(0, 6, 0) : Vector3(5, 3, 0));
+        const Vector3 start = kind == Visitor::FallingSphere ? Vector3(0, 6, 0)
+                              : kind == Visitor::RestingBox  ? Vector3(5, 0.5f, 0)
+                                                             : Vector3(5, 3, 0);
+        GameObject& visitor = Place("Visitor", start);
         m_visitor = &visitor;
         if (kind != Visitor::StaticBox) {
             auto& body = visitor.AddComponent<Rigidbody>();
             body.SetKinematic(kind == Visitor::KinematicBox || kind == Visitor::KinematicTrigger);
-            body.SetUseGravity(kind == Visitor::FallingSphere);
+            body.SetUseGravity(kind == Visitor::FallingSphere || kind == Visitor::RestingBox);
         }
         if (kind == Visitor::DynamicSphere || kind == Visitor::FallingSphere) {
             m_collider = &visitor.AddComponent<SphereCollider>();
@@ -75,6 +86,13 @@ protected:
         case Do::Destroy: GetWorld().Destroy(*m_visitor); break;
         case Do::DisableZone: m_zone->SetEnabled(false); break;
         case Do::SetLayer: m_visitor->SetLayer(static_cast<int>(a.value)); break;
+        case Do::MoveZoneTo:
+            if (auto* body = m_zone->GetComponent<Rigidbody>()) {
+                body->MovePosition({a.value, 0.5f, 0});
+            } else {
+                m_zone->GetTransform().SetPosition({a.value, 0.5f, 0});
+            }
+            break;
         }
     }
 
@@ -88,7 +106,7 @@ protected:
 TEST_P(TriggerSequences, ComeOutBalanced) {
     const TriggerCase& c = GetParam();
     Layers::SetCollision(8, 0, false);   // layer 8 never meets the zone's Default layer
-    Build(c.visitor);
+    Build(c.visitor, c.kinematicZone);
     for (const Action& a : c.script) Run(a);
     EXPECT_EQ(TriggerLines(*m_zoneLines), c.zone);
     EXPECT_EQ(TriggerLines(*m_visitorLines), c.visitor2);
@@ -117,6 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
         TriggerCase{"static_collider_moved_in_and_out", Visitor::StaticBox, kInStayOut, kZoneInOut, kVisitorInOut},
         TriggerCase{"trigger_on_kinematic_meets_trigger", Visitor::KinematicTrigger, kInStayOut, kZoneInOut,
                     kVisitorInOut},
+        // A kinematic volume (a swung weapon) reaches a body that has gone to sleep on the ground.
+        TriggerCase{"kinematic_zone_sweeps_over_a_sleeping_dynamic_body", Visitor::RestingBox,
+                    {{Do::Steps, 150}, {Do::MoveZoneTo, 5}, {Do::Steps, 3}, {Do::MoveZoneTo, -5}, {Do::Steps, 2}},
+                    kZoneInOut, kVisitorInOut, true},
+        TriggerCase{"moved_static_zone_over_a_sleeping_dynamic_body", Visitor::RestingBox,
+                    {{Do::Steps, 150}, {Do::MoveZoneTo, 5}, {Do::Steps, 3}, {Do::MoveZoneTo, -5}, {Do::Steps, 2}},
+                    kZoneInOut, kVisitorInOut},
         TriggerCase{"dynamic_falls_through_onto_the_ground", Visitor::FallingSphere, {{Do::Steps, 150}}, kZoneInOut,
                     kVisitorInOut},
         TriggerCase{"collider_disabled_inside", Visitor::KinematicBox,

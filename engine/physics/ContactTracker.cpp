@@ -19,19 +19,15 @@ void ContactTracker::BeginStep() {
     m_raw.clear();
 }
 
-void ContactTracker::AddContact(const ColliderRecord& x, const ColliderRecord& y, const Vector3& point,
-                                const Vector3& normal, float separation, float impulse, const Vector3& velocityX,
-                                const Vector3& velocityY) {
-    const bool trigger = x.trigger || y.trigger;
+void ContactTracker::AddContact(int x, int y, bool trigger, const Vector3& point, const Vector3& normal,
+                                float separation, float impulse) {
     if (trigger && separation > 0.f) return;
-    const bool xIsA = x.slot < y.slot;
-    const int a = xIsA ? x.slot : y.slot;
-    const int b = xIsA ? y.slot : x.slot;
+    const bool xIsA = x < y;
+    const int a = xIsA ? x : y;
+    const int b = xIsA ? y : x;
     const uint64_t key = KeyOf(a, b);
     if (m_samples.empty() || m_samples.back().key != key) {
-        Sample s{key, a, b, trigger, static_cast<uint32_t>(m_raw.size()), 0, {}, {}};
-        s.relativeVelocityA = xIsA ? velocityY - velocityX : velocityX - velocityY;
-        m_samples.push_back(s);
+        m_samples.push_back({key, a, b, trigger, static_cast<uint32_t>(m_raw.size()), 0, {}});
     }
     if (trigger) return;
     Sample& s = m_samples.back();
@@ -42,39 +38,33 @@ void ContactTracker::AddContact(const ColliderRecord& x, const ColliderRecord& y
 }
 
 void ContactTracker::MergeDuplicateSamples() {
-    // Sorted by pair; a pair may have come from several manifolds (compound bodies), so its points are gathered
-    // into one range with a's side first and b's side (normals turned round) after it.
+    // Sorted by pair. A pair may have come from several manifolds (compound bodies): its points are copied into
+    // one range at the end of m_raw.
     m_order.resize(m_samples.size());
-    for (uint32_t i = 0; i < m_order.size(); ++i) m_order[i] = i;
-    std::sort(m_order.begin(), m_order.end(), [&](uint32_t l, uint32_t r) {
-        return m_samples[l].key != m_samples[r].key ? m_samples[l].key < m_samples[r].key : l < r;
+    for (uint32_t i = 0; i < m_order.size(); ++i) m_order[i] = {m_samples[i].key, i};
+    std::sort(m_order.begin(), m_order.end(), [](const SortKey& l, const SortKey& r) {
+        return l.key != r.key ? l.key < r.key : l.sample < r.sample;
     });
-    std::vector<Sample> merged;
-    merged.reserve(m_samples.size());
-    m_points.clear();
+    m_nextSamples.clear();
     for (size_t i = 0; i < m_order.size();) {
-        const Sample& first = m_samples[m_order[i]];
-        Sample out = first;
-        out.first = static_cast<uint32_t>(m_points.size());
-        out.count = 0;
-        out.impulseA = {};
-        size_t end = i;
-        while (end < m_order.size() && m_samples[m_order[end]].key == first.key) ++end;
-        for (size_t k = i; k < end; ++k) {
-            const Sample& s = m_samples[m_order[k]];
-            m_points.insert(m_points.end(), m_raw.begin() + s.first, m_raw.begin() + s.first + s.count);
-            out.count += s.count;
-            out.impulseA += s.impulseA;
+        size_t end = i + 1;
+        while (end < m_order.size() && m_order[end].key == m_order[i].key) ++end;
+        Sample out = m_samples[m_order[i].sample];
+        if (end - i > 1) {
+            out.first = static_cast<uint32_t>(m_raw.size());
+            out.count = 0;
+            out.impulseA = {};
+            for (size_t k = i; k < end; ++k) {
+                const Sample s = m_samples[m_order[k].sample];
+                for (uint32_t p = 0; p < s.count; ++p) m_raw.push_back(m_raw[s.first + p]);
+                out.count += s.count;
+                out.impulseA += s.impulseA;
+            }
         }
-        for (uint32_t k = 0; k < out.count; ++k) {
-            ContactPoint p = m_points[out.first + k];
-            p.normal = -p.normal;
-            m_points.push_back(p);
-        }
-        merged.push_back(out);
+        m_nextSamples.push_back(out);
         i = end;
     }
-    m_samples.swap(merged);
+    m_samples.swap(m_nextSamples);
 }
 
 void ContactTracker::EndStep() {
@@ -85,28 +75,35 @@ void ContactTracker::EndStep() {
     for (size_t i = 0; i < m_samples.size(); ++i) {
         const Sample& s = m_samples[i];
         while (old < m_pairs.size() && m_pairs[old].key < s.key) {
-            m_events.push_back({Phase::Exit, m_pairs[old], -1});
+            m_events.push_back({Phase::Exit, m_pairs[old], -1, 0});
             ++old;
         }
+        const auto index = static_cast<uint32_t>(m_nextPairs.size());
         if (old < m_pairs.size() && m_pairs[old].key == s.key) {
             Pair kept = m_pairs[old++];
             kept.trigger = s.trigger;
             m_nextPairs.push_back(kept);
-            m_events.push_back({Phase::Stay, kept, static_cast<int>(i)});
+            m_events.push_back({Phase::Stay, kept, static_cast<int>(i), index});
         } else {
             Pair fresh{s.key, s.a, s.b, s.trigger};
             m_nextPairs.push_back(fresh);
-            m_events.push_back({Phase::Enter, fresh, static_cast<int>(i)});
+            m_events.push_back({Phase::Enter, fresh, static_cast<int>(i), index});
         }
     }
-    for (; old < m_pairs.size(); ++old) m_events.push_back({Phase::Exit, m_pairs[old], -1});
+    for (; old < m_pairs.size(); ++old) m_events.push_back({Phase::Exit, m_pairs[old], -1, 0});
     m_pairs.swap(m_nextPairs);
+    m_changesAtEndStep = m_changes;
 }
 
 ContactTracker::Pair* ContactTracker::FindPair(uint64_t key) {
     auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key,
                                [](const Pair& p, uint64_t k) { return p.key < k; });
     return it != m_pairs.end() && it->key == key ? &*it : nullptr;
+}
+
+ContactTracker::Pair* ContactTracker::PairOf(const Event& e) {
+    // Until a removal shifts the table, the index from EndStep is still right.
+    return m_changes == m_changesAtEndStep ? &m_pairs[e.index] : FindPair(e.pair.key);
 }
 
 void ContactTracker::Dispatch() {
@@ -121,7 +118,7 @@ void ContactTracker::Dispatch() {
                 if (sideA ? e.pair.enteredA : e.pair.enteredB) DeliverSide(e, sideA);
                 continue;
             }
-            Pair* pair = FindPair(e.pair.key);
+            Pair* pair = PairOf(e);
             if (!pair) break;   // one of the two left the simulation during this dispatch
             bool& entered = sideA ? pair->enteredA : pair->enteredB;
             if (e.phase == Phase::Stay && !entered) continue;
@@ -135,10 +132,11 @@ void ContactTracker::Dispatch() {
 }
 
 void ContactTracker::Forget(const ColliderRecord& record) {
+    ++m_changes;
     const int slot = record.slot;
     std::vector<Event> owed;
     for (const Pair& p : m_pairs) {
-        if ((p.a == slot || p.b == slot) && (p.enteredA || p.enteredB)) owed.push_back({Phase::Exit, p, -1});
+        if ((p.a == slot || p.b == slot) && (p.enteredA || p.enteredB)) owed.push_back({Phase::Exit, p, -1, 0});
     }
     std::erase_if(m_pairs, [&](const Pair& p) { return p.a == slot || p.b == slot; });
     if (m_dispatching) {
@@ -176,9 +174,16 @@ void ContactTracker::Deliver(const ColliderRecord& self, const ColliderRecord& o
         collision.gameObject = other.object;
         collision.thisCollider = self.collider;
         if (sample) {
-            const uint32_t first = sample->first + (sideA ? 0 : sample->count);
-            collision.contacts = std::span<const ContactPoint>(m_points.data() + first, sample->count);
-            collision.relativeVelocity = sideA ? sample->relativeVelocityA : -sample->relativeVelocityA;
+            const ContactPoint* points = m_raw.data() + sample->first;
+            if (!sideA) {
+                m_flipped.assign(points, points + sample->count);
+                for (ContactPoint& p : m_flipped) p.normal = -p.normal;
+                points = m_flipped.data();
+            }
+            collision.contacts = std::span<const ContactPoint>(points, sample->count);
+            const Vector3 selfVelocity = self.body ? self.body->velocityBeforeStep : Vector3{};
+            const Vector3 otherVelocity = other.body ? other.body->velocityBeforeStep : Vector3{};
+            collision.relativeVelocity = otherVelocity - selfVelocity;
             collision.impulse = sideA ? sample->impulseA : -sample->impulseA;
         }
     }
@@ -190,11 +195,17 @@ void ContactTracker::Deliver(const ColliderRecord& self, const ColliderRecord& o
     const ObjectId otherId = other.id;
     for (const ObjectId target : targets) {
         if (!target) continue;
+        auto* object = static_cast<GameObject*>(world.Find(target));
+        if (!object || !object->ActiveInHierarchy()) continue;
+        uint64_t seen = m_changes;
         for (size_t i = 0;; ++i) {
-            // A callback may destroy or deactivate either side, or take the pair out of the simulation.
-            auto* object = static_cast<GameObject*>(world.Find(target));
-            if (!object || !object->ActiveInHierarchy() || !world.Find(otherId)) return;
-            if (phase != Phase::Exit && !FindPair(key)) return;
+            if (m_changes != seen) {
+                // A callback removed a collider or body: either side may be gone, deactivated or out of contact.
+                seen = m_changes;
+                object = static_cast<GameObject*>(world.Find(target));
+                if (!object || !object->ActiveInHierarchy() || !world.Find(otherId)) return;
+                if (phase != Phase::Exit && !FindPair(key)) return;
+            }
             const auto& components = object->Components();
             if (i >= components.size()) break;
             Component& c = *components[i];

@@ -22,10 +22,10 @@ public:
     explicit ContactTracker(const std::vector<std::unique_ptr<ColliderRecord>>& slots) : m_slots(slots) {}
 
     void BeginStep();
-    // One contact point between colliders x and y; normal points from y towards x; impulse is the solver's along
-    // it. Trigger pairs count only points where the two overlap.
-    void AddContact(const ColliderRecord& x, const ColliderRecord& y, const Vector3& point, const Vector3& normal,
-                    float separation, float impulse, const Vector3& velocityX, const Vector3& velocityY);
+    // One contact point between the colliders in slots x and y; normal points from y towards x; impulse is the
+    // solver's along it. Trigger pairs count only points where the two overlap.
+    void AddContact(int x, int y, bool trigger, const Vector3& point, const Vector3& normal, float separation,
+                    float impulse);
     void EndStep();
     void Dispatch();
     // The collider leaves the simulation: delivers its pending exits.
@@ -39,6 +39,8 @@ public:
         }
     }
     size_t PairCount() const { return m_pairs.size(); }
+    // Something that callbacks may have changed (a collider or rigid body left): checks must be redone.
+    void NoteChange() { ++m_changes; }
 
 private:
     enum class Phase : uint8_t { Enter, Stay, Exit };
@@ -52,18 +54,23 @@ private:
         uint64_t key;
         int a, b;
         bool trigger;
-        uint32_t first, count;      // points of a's side; b's side follows them in m_points
-        Vector3 relativeVelocityA;  // b's velocity minus a's
+        uint32_t first, count;      // points in m_raw, as a's side sees them
         Vector3 impulseA;
     };
     struct Event {
         Phase phase;
         Pair pair;         // for an exit: the pair as it was
         int sample;        // -1 for an exit
+        uint32_t index;    // of the pair in m_pairs while nothing has changed
         bool doneA = false, doneB = false;
+    };
+    struct SortKey {
+        uint64_t key;
+        uint32_t sample;
     };
 
     Pair* FindPair(uint64_t key);
+    Pair* PairOf(const Event& e);
     void MergeDuplicateSamples();
     void DeliverSide(const Event& e, bool sideA);
     void Deliver(const ColliderRecord& self, const ColliderRecord& other, Phase phase, bool trigger,
@@ -73,10 +80,13 @@ private:
     std::vector<Pair> m_pairs;          // sorted by key
     std::vector<Pair> m_nextPairs;
     std::vector<Sample> m_samples;
-    std::vector<ContactPoint> m_raw;    // a's side, as collected
-    std::vector<ContactPoint> m_points; // both sides, per sample
+    std::vector<Sample> m_nextSamples;
+    std::vector<ContactPoint> m_raw;      // a's side, as collected; merged ranges are appended
+    std::vector<ContactPoint> m_flipped;  // b's side of the collision being delivered
     std::vector<Event> m_events;
-    std::vector<uint32_t> m_order;
+    std::vector<SortKey> m_order;
+    uint64_t m_changes = 0;          // bumped by every removal
+    uint64_t m_changesAtEndStep = 0;
     bool m_dispatching = false;
 };
 

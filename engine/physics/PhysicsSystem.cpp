@@ -8,7 +8,7 @@
 namespace engine {
 
 PhysicsSystem::PhysicsSystem(Engine& engine)
-    : m_engine(engine), m_world(std::make_unique<PhysicsWorld>(engine.GetWorld(), engine.GetTime())) {}
+    : m_engine(engine), m_world(std::make_unique<PhysicsWorld>()) {}
 
 PhysicsSystem::~PhysicsSystem() = default;
 

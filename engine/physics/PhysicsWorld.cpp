@@ -7,7 +7,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
-#include "engine/time/Time.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
@@ -108,7 +107,7 @@ BodyRecord::~BodyRecord() {
     delete compound;
 }
 
-PhysicsWorld::PhysicsWorld(World& world, Time& time) : m_world(world), m_time(time), m_contacts(m_slots) {
+PhysicsWorld::PhysicsWorld() : m_contacts(m_slots) {
     m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_configuration.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
@@ -338,6 +337,7 @@ BodyRecord* PhysicsWorld::AddRigidbody(Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::RemoveRigidbody(BodyRecord& body) {
+    m_contacts.NoteChange();   // a dispatch in progress must look again at who hears what
     Rigidbody& rigidbody = *body.rigidbody;
     rigidbody.m_record = nullptr;
     rigidbody.m_velocity = {};
@@ -449,6 +449,8 @@ void PhysicsWorld::BuildRigidBody(BodyRecord& body) {
     delete oldCompound;
 
     btRigidBody& b = *body.body;
+    b.setUserIndex(!body.compound && body.colliders.size() == 1 ? body.colliders[0]->slot : -1);
+    b.setUserIndex2(0);
     const int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
                                                 btCollisionObject::CF_STATIC_OBJECT);
     if (rigidbody.IsKinematic()) {
@@ -496,6 +498,8 @@ void PhysicsWorld::BuildLoneBody(BodyRecord& body) {
     }
     body.solid = true;
     btRigidBody& b = *body.body;
+    b.setUserIndex(record.slot);
+    b.setUserIndex2(body.trigger ? 1 : 0);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (record.shape->edges) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
@@ -683,17 +687,19 @@ void PhysicsWorld::CollectContacts() {
         const btPersistentManifold* manifold = m_dispatcher->getManifoldByIndexInternal(i);
         const int points = manifold->getNumContacts();
         if (points == 0) continue;
-        const BodyRecord* body0 = BodyOf(manifold->getBody0());
-        const BodyRecord* body1 = BodyOf(manifold->getBody1());
-        if (!body0 || !body1) continue;
+        // The user indices hold the slot of a body's only collider (-1 for a compound) and whether it is a trigger,
+        // so most manifolds are read without visiting the records.
+        const btCollisionObject* object0 = manifold->getBody0();
+        const btCollisionObject* object1 = manifold->getBody1();
+        const bool trigger = ((object0->getUserIndex2() | object1->getUserIndex2()) & 1) != 0;
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
-            const ColliderRecord* c0 = body0->ColliderAt(point.m_index0);
-            const ColliderRecord* c1 = body1->ColliderAt(point.m_index1);
-            if (!c0 || !c1) continue;
+            const int slot0 = object0->getUserIndex() >= 0 ? object0->getUserIndex() : SlotAt(object0, point.m_index0);
+            const int slot1 = object1->getUserIndex() >= 0 ? object1->getUserIndex() : SlotAt(object1, point.m_index1);
+            if (slot0 < 0 || slot1 < 0) continue;
             const Vector3 where = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-            m_contacts.AddContact(*c0, *c1, where, FromBullet(point.m_normalWorldOnB), point.getDistance(),
-                                  point.getAppliedImpulse(), body0->velocityBeforeStep, body1->velocityBeforeStep);
+            m_contacts.AddContact(slot0, slot1, trigger, where, FromBullet(point.m_normalWorldOnB), point.getDistance(),
+                                  point.getAppliedImpulse());
         }
     }
     m_contacts.EndStep();
@@ -719,9 +725,10 @@ void PhysicsWorld::Step(float dt) {
     m_contacts.Dispatch();
 }
 
-const ColliderRecord* PhysicsWorld::RecordOf(const btCollisionObject* object, int childIndex) const {
+int PhysicsWorld::SlotAt(const btCollisionObject* object, int childIndex) {
     const BodyRecord* body = BodyOf(object);
-    return body ? body->ColliderAt(childIndex) : nullptr;
+    const ColliderRecord* record = body ? body->ColliderAt(childIndex) : nullptr;
+    return record ? record->slot : -1;
 }
 
 }  // namespace engine

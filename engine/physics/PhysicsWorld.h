@@ -38,8 +38,6 @@ namespace engine {
 class Collider;
 class GameObject;
 class Rigidbody;
-class Time;
-class World;
 struct BodyRecord;
 
 enum class BodyKind : uint8_t { Static, Kinematic, Dynamic };
@@ -117,7 +115,7 @@ struct BodyRecord {
 
 class PhysicsWorld {
 public:
-    PhysicsWorld(World& world, Time& time);
+    PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -150,9 +148,6 @@ public:
     Vector3 Gravity() const;
     void SetGravity(const Vector3& gravity);
     size_t BodyCount() const { return m_bodies.size(); }
-    const ColliderRecord* RecordOf(const btCollisionObject* object, int childIndex) const;
-    World& GetWorld() const { return m_world; }
-    Time& GetTime() const { return m_time; }
 
 private:
     ColliderRecord& NewSlot(Collider& collider);
@@ -176,9 +171,8 @@ private:
     void PrepareDynamics(float dt);
     void WriteBack();
     void CollectContacts();
+    static int SlotAt(const btCollisionObject* object, int childIndex);
 
-    World& m_world;
-    Time& m_time;
     std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
