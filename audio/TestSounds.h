@@ -11,7 +11,11 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,6 +80,25 @@ inline std::string Named(std::span<const float> samples, const std::vector<TestS
         if (std::fabs(pitch - s.hz) < 120.f) return s.id;
     }
     return "?";
+}
+
+// The shipped content folder (TALLOWMERE_SOURCE_DIR/content under ctest).
+inline std::filesystem::path ContentFolder() {
+    if (const char* source = std::getenv("TALLOWMERE_SOURCE_DIR")) return std::filesystem::path(source) / "content";
+    return TALLOWMERE_CONTENT_DIR_DEFAULT;
+}
+
+// Adds the shipped audio content (content/audio/**) under its usual asset names ("audio/clips/cut_wood").
+inline void AddShippedAudio(engine::ContentLibrary& content) {
+    const std::filesystem::path root = ContentFolder();
+    for (const auto& file : std::filesystem::recursive_directory_iterator(root / "audio")) {
+        if (file.path().extension() != ".json") continue;
+        std::ifstream in(file.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string name = std::filesystem::relative(file.path(), root).replace_extension().generic_string();
+        if (auto error = content.AddSource(name, file.path().string(), text.str())) FAIL() << error->what();
+    }
 }
 
 }  // namespace game::testing

@@ -1,0 +1,74 @@
+// The shipped sound table: it loads, has a sound for every id the game plays, and its clips are fit to play.
+
+#include "audio/SoundTable.h"
+#include "audio/TestSounds.h"
+
+namespace game {
+namespace {
+
+// Every id the game's code and content play (the manager's own, the interface's, the characters', the
+// economy's and the levels'), and the music.
+constexpr const char* kPlayedIds[] = {
+    "open_messagebox_info", "open_messagebox_error", "skin_unlock", "skin_equip", "open_window",
+    "close_window_or_messagebox", "button_click", "button_click_release", "skin_unlock_random_tick",
+    "currency_added_tick", "toggle", "player_hit_enemy_melee", "player_level_up", "player_footstep",
+    "player_take_damage", "enemy_take_damage", "player_death", "player_revive", "cut_wood", "cut_stone",
+    "loot_collect_wood", "loot_collect_stone", "loot_collect_gold", "loot_collect_gold_bar", "loot_build",
+    "construction_finished", "building_upgrade", "loot_miner_upgrade", "player_upgrade", "level_start",
+    "level_complete", "level_failed", "music_main",
+};
+// Sounds heard many times in a row, which vary in pitch so they do not sound mechanical.
+constexpr const char* kVariedIds[] = {"player_footstep", "cut_wood", "cut_stone", "loot_collect_wood", "loot_build"};
+
+class ShippedSounds : public engine::TestWorld {
+protected:
+    ShippedSounds() {
+        engine::RegisterAudioDataTypes(Content());
+        RegisterGameAudioContent(Content());
+        testing::AddShippedAudio(Content());
+        if (auto error = Content().CompileAll()) ADD_FAILURE() << error->what();
+        m_table = Content().Find<SoundTable>("audio/sound_table");
+    }
+    std::shared_ptr<const SoundTable> m_table;
+};
+
+TEST_F(ShippedSounds, EveryPlayedIdHasAnAudibleUnclippedSound) {
+    ASSERT_TRUE(m_table);
+    for (const char* id : kPlayedIds) {
+        SCOPED_TRACE(id);
+        const SoundData* entry = m_table->GetById(id);
+        ASSERT_TRUE(entry);
+        const engine::AudioClip& clip = *entry->m_clip;
+        const std::span<const float> samples(clip.Data(), clip.Length());
+        EXPECT_GT(testing::Peak(samples) * entry->m_volume, 0.05f);
+        EXPECT_LT(testing::Peak(samples), 0.999f) << "kept below full scale";
+        EXPECT_LT(clip.Duration(), std::string_view(id) == "music_main" ? 60.f : 2.5f);
+    }
+    EXPECT_EQ(m_table->m_dataArray.size(), std::size(kPlayedIds)) << "no sound nobody plays";
+}
+
+TEST_F(ShippedSounds, RepeatedSoundsVaryInPitch) {
+    ASSERT_TRUE(m_table);
+    for (const char* id : kVariedIds) {
+        const SoundData* entry = m_table->GetById(id);
+        ASSERT_TRUE(entry) << id;
+        EXPECT_GE(entry->m_pitchVariation, 0.04f) << id;
+    }
+}
+
+TEST_F(ShippedSounds, MusicIsASeamlessLoopOfNotes) {
+    ASSERT_TRUE(m_table);
+    const SoundData* music = m_table->GetById("music_main");
+    ASSERT_TRUE(music);
+    const engine::AudioClip& clip = *music->m_clip;
+    ASSERT_TRUE(clip.Notes().has_value());
+    EXPECT_TRUE(clip.Notes()->loop);
+    EXPECT_GE(clip.Notes()->tracks.size(), 2u) << "melody and bass at least";
+    EXPECT_GT(clip.Duration(), 8.f);
+    // Exactly its beats long, so the repeat falls on the beat.
+    const engine::NoteSequence& notes = *clip.Notes();
+    EXPECT_EQ(clip.Length(), static_cast<size_t>(std::lround(notes.beats * 60.0 / notes.tempo * 48000.0)));
+}
+
+}  // namespace
+}  // namespace game
