@@ -15,7 +15,8 @@ void RectTransform::Describe(Fields<RectTransform>& f) {
 
 RectTransform* RectTransform::Of(const GameObject& object) {
     for (const auto& c : object.Components()) {
-        if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+        const Component& component = *c;
+        if (typeid(component) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
     }
     return nullptr;
 }
