@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -15,6 +16,22 @@ namespace {
 constexpr int kRate = 48000;
 constexpr float kMaxSeconds = 15.f;
 constexpr int kNoiseSteps = 32;   // random values per noise period: the period sets the noise's colour
+constexpr double kSecondsPerSample = 1.0 / kRate;
+
+// sin(2π·turn) for turn in [0, 1]: one period in a table, read with linear interpolation (error below 2e-6, far
+// under a 16-bit step), several times cheaper than std::sin in the per-sample loop.
+float SineOfTurn(double turn) {
+    constexpr int kSize = 2048;
+    static const std::array<float, kSize + 1> table = [] {
+        std::array<float, kSize + 1> t {};
+        for (int i = 0; i <= kSize; ++i) t[size_t(i)] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kSize));
+        return t;
+    }();
+    const double at = turn * kSize;
+    const auto i = std::min(static_cast<int>(at), kSize - 1);
+    const auto frac = static_cast<float>(at - i);
+    return table[size_t(i)] + (table[size_t(i) + 1] - table[size_t(i)]) * frac;
+}
 
 struct Range {
     const char* field;
@@ -113,21 +130,30 @@ std::vector<float> SynthSound::Render() const {
 
     Biquad lowPass = Biquad::LowPass(lowPassCutoff, 0.7071f + lowPassResonance * 8.f);
     Biquad highPass = Biquad::HighPass(highPassCutoff, 0.7071f);
+    const bool sliding = slide != 0.f || slideChange != 0.f;
+    // Envelope progress per sample in each stage (only read inside a stage, so never a division by 0).
+    const float attackStep = attackEnd > 0 ? 1.f / static_cast<float>(attackEnd) : 0.f;
+    const float sustainStep = sustainEnd > attackEnd ? 1.f / static_cast<float>(sustainEnd - attackEnd) : 0.f;
+    const float decayStep = total > sustainEnd ? 1.f / static_cast<float>(total - sustainEnd) : 0.f;
     double phase = 0.0;   // 0..1 through one period
     double jump = 1.0;
 
     for (int i = 0; i < total; ++i) {
-        const double t = static_cast<double>(i) / kRate;
+        const double t = i * kSecondsPerSample;
         if (i == jumpAt) jump = std::exp2(jumpSemitones / 12.0);
-        const double octaves = slide * t + 0.5 * slideChange * t * t;
-        double hz = frequency * std::exp2(octaves) * jump;
+        // Most voices hold one pitch (every note of a sequence): no exp2 per sample for them.
+        double hz = frequency * jump;
+        if (sliding) hz *= std::exp2(slide * t + 0.5 * slideChange * t * t);
         if (minFrequency > 0.f && hz < minFrequency) break;   // the slide ran out: the rest stays silent
-        if (vibratoDepth > 0.f) hz *= std::exp2(vibratoDepth / 12.0 * std::sin(2.0 * std::numbers::pi * vibratoSpeed * t));
+        if (vibratoDepth > 0.f) {
+            const double turn = vibratoSpeed * t;
+            hz *= std::exp2(vibratoDepth / 12.0 * SineOfTurn(turn - std::floor(turn)));
+        }
         hz = std::min(hz, kRate * 0.5);
 
-        phase += hz / kRate;
+        phase += hz * kSecondsPerSample;   // at most half a period: hz is below Nyquist
         const bool wrapped = phase >= 1.0;
-        phase -= std::floor(phase);
+        if (wrapped) phase -= 1.0;
 
         float sample = 0.f;
         switch (wave) {
@@ -137,7 +163,7 @@ std::vector<float> SynthSound::Render() const {
             break;
         }
         case SynthWave::Saw: sample = static_cast<float>(2.0 * phase - 1.0); break;
-        case SynthWave::Sine: sample = static_cast<float>(std::sin(2.0 * std::numbers::pi * phase)); break;
+        case SynthWave::Sine: sample = SineOfTurn(phase); break;
         case SynthWave::Triangle: sample = static_cast<float>(1.0 - 4.0 * std::fabs(phase - 0.5)); break;
         case SynthWave::Noise: {
             const int step = static_cast<int>(phase * kNoiseSteps);
@@ -152,12 +178,12 @@ std::vector<float> SynthSound::Render() const {
 
         float envelope;
         if (i < attackEnd) {
-            envelope = static_cast<float>(i) / static_cast<float>(attackEnd);
+            envelope = static_cast<float>(i) * attackStep;
         } else if (i < sustainEnd) {
-            const float through = static_cast<float>(i - attackEnd) / static_cast<float>(sustainEnd - attackEnd);
+            const float through = static_cast<float>(i - attackEnd) * sustainStep;
             envelope = 1.f + punch * (1.f - through);
         } else {
-            envelope = 1.f - static_cast<float>(i - sustainEnd) / static_cast<float>(total - sustainEnd);
+            envelope = 1.f - static_cast<float>(i - sustainEnd) * decayStep;
         }
 
         if (lowPassCutoff > 0.f) sample = lowPass.Process(sample);
