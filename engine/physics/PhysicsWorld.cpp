@@ -675,7 +675,11 @@ void PhysicsWorld::WriteBack() {
             b.clearForces();
             continue;
         }
-        transform.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+        if (transform.Parent()) {
+            transform.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+        } else {
+            transform.SetLocalPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+        }
         body.seenWorld = transform.WorldMatrix();
     }
 }
