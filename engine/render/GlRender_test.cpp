@@ -194,6 +194,65 @@ TEST_F(GlRender, WorldTextDrawsGlyphsInItsColour) {
     EXPECT_EQ(m_render->Stats().drawCalls, 1);
 }
 
+// A rectangle of the UI's draw list: screen pixels, top-left origin.
+void AddRect(DrawList2D& list, float x0, float y0, float x1, float y1, uint32_t color, const Image2D* texture = nullptr,
+             ClipRect clip = {}) {
+    const auto first = static_cast<uint32_t>(list.vertices.size());
+    list.vertices.push_back({x0, y0, 0, 0, color});
+    list.vertices.push_back({x1, y0, 1, 0, color});
+    list.vertices.push_back({x1, y1, 1, 1, color});
+    list.vertices.push_back({x0, y1, 0, 1, color});
+    const auto firstIndex = static_cast<uint32_t>(list.indices.size());
+    list.indices.insert(list.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    list.commands.push_back({texture, clip, firstIndex, 6});
+}
+
+// Hands the list to the renderer every frame, as the UI canvas does.
+class OverlaySource final : public Component {
+public:
+    DrawList2D m_list;
+    void LateUpdate() override {
+        if (RenderSystem* render = RenderSystem::Find()) render->DrawOverlay(m_list);
+    }
+};
+
+TEST_F(GlRender, UiDrawListIsDrawnOverTheWorld) {
+    AddCamera({0, 0, -3}, Vectors::Zero, Color::Blue());
+    AddSettings(Color::White());
+    AddRenderer(m_cube, Colored(Color::Red()), Vectors::Zero);
+    OverlaySource& ui = Create("Canvas").AddComponent<OverlaySource>();
+    AddRect(ui.m_list, 70, 140, 110, 180, PackColor(Color::Green()));
+    // Clipped to the left half of its rectangle.
+    AddRect(ui.m_list, 0, 0, 60, 40, PackColor(Color::White()), nullptr, ClipRect {0, 0, 30, 40});
+
+    const Image2D& image = CaptureFrame();
+    EXPECT_TRUE(ColorNear(PixelAt(image, 90, 160), Color::Green(), 0.01f));   // over the cube
+    EXPECT_TRUE(ColorNear(PixelAt(image, 90, 190), Color::Red(), 0.01f));     // the cube below the panel
+    EXPECT_TRUE(ColorNear(PixelAt(image, 10, 20), Color::White(), 0.01f));
+    EXPECT_TRUE(ColorNear(PixelAt(image, 50, 20), Color::Blue(), 0.01f));     // clipped away
+    EXPECT_EQ(m_render->Stats().overlayCommands, 2);
+    EXPECT_EQ(m_render->Stats().drawCalls, 3);
+}
+
+TEST_F(GlRender, UiImagesUploadAgainWhenTheirVersionChanges) {
+    Image2D image;
+    image.width = image.height = 2;
+    image.linearFilter = false;
+    const auto fill = [&](uint8_t r, uint8_t g, uint8_t b) {
+        image.rgba.clear();
+        for (int i = 0; i < 4; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
+    };
+    fill(0, 0, 255);
+    OverlaySource& ui = Create("Canvas").AddComponent<OverlaySource>();
+    AddRect(ui.m_list, 0, 0, 180, 320, 0xffffffffu, &image);   // no camera: the overlay alone
+
+    EXPECT_TRUE(ColorNear(PixelAt(CaptureFrame(), 90, 160), Color::Blue(), 0.01f));
+    fill(255, 255, 0);
+    EXPECT_TRUE(ColorNear(PixelAt(CaptureFrame(), 90, 160), Color::Blue(), 0.01f));   // same version: kept
+    ++image.version;
+    EXPECT_TRUE(ColorNear(PixelAt(CaptureFrame(), 90, 160), Color(1.f, 1.f, 0.f), 0.01f));
+}
+
 TEST_F(GlRender, ScreenshotPngHoldsTheCapturedPixels) {
     AddCamera({0, 0, -3}, Vectors::Zero, Color(0.2f, 0.4f, 0.6f));
     AddLight();

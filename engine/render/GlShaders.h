@@ -75,7 +75,7 @@ void main() {
     if (u_lit > 0.5) {
         vec3 n = normalize(v_normal);
         float diffuse = max(dot(n, u_towardsLight), 0.0);
-        float shade = 1.0 - u_shadowStrength * BlobShade(v_worldPosition);
+        float shade = u_shadowStrength > 0.0 ? 1.0 - u_shadowStrength * BlobShade(v_worldPosition) : 1.0;
         vec3 toEye = normalize(u_cameraPosition - v_worldPosition);
         vec3 halfway = normalize(u_towardsLight + toEye);
         float highlight = diffuse > 0.0 ? u_specular * pow(max(dot(n, halfway), 0.0), u_shininess) : 0.0;

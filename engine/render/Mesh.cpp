@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/content/DecodeContext.h"
 #include "engine/content/Fields.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -36,7 +37,7 @@ void Mesh::Describe(Fields<Mesh>& f) { f("parts", &Mesh::m_parts); }
 Mesh::Mesh() : m_id(NextMeshId()) {}
 
 Mesh::Mesh(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
-    : m_vertices(std::move(vertices)), m_indices(std::move(indices)), m_built(true), m_id(NextMeshId()) {
+    : m_vertices(std::move(vertices)), m_indices(std::move(indices)), m_id(NextMeshId()) {
     if (m_vertices.empty()) return;
     Vector3 min = m_vertices[0].position, max = min;
     for (const MeshVertex& v : m_vertices) {
@@ -49,7 +50,7 @@ Mesh::Mesh(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
 // A copy is a new mesh as far as GPU caches go: it may be changed independently.
 Mesh::Mesh(const Mesh& other)
     : m_parts(other.m_parts), m_vertices(other.m_vertices), m_indices(other.m_indices), m_bounds(other.m_bounds),
-      m_built(other.m_built), m_id(NextMeshId()) {}
+      m_id(NextMeshId()) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other) return *this;
@@ -57,43 +58,39 @@ Mesh& Mesh::operator=(const Mesh& other) {
     m_vertices = other.m_vertices;
     m_indices = other.m_indices;
     m_bounds = other.m_bounds;
-    m_built = other.m_built;
     m_id = NextMeshId();
     return *this;
 }
 
-const std::vector<MeshVertex>& Mesh::Vertices() const {
-    Build();
-    return m_vertices;
-}
-
-const std::vector<uint32_t>& Mesh::Indices() const {
-    Build();
-    return m_indices;
-}
-
-const Bounds& Mesh::LocalBounds() const {
-    Build();
-    return m_bounds;
-}
-
-void Mesh::Build() const {
-    if (m_built) return;
-    m_built = true;
-    Mesh combined({}, {});
-    for (const MeshPart& part : m_parts) {
+Mesh Mesh::Combine(const std::vector<MeshPart>& parts) {
+    Mesh combined;
+    combined.m_parts = parts;
+    for (const MeshPart& part : parts) {
         if (!part.mesh) continue;
         const Matrix4 transform = glm::translate(Matrix4(1.f), part.position) * glm::mat4_cast(part.rotation) *
                                   glm::scale(Matrix4(1.f), part.scale);
         combined.Append(*part.mesh, transform, part.color);
     }
+    return combined;
+}
+
+void Mesh::Link(DecodeContext& context) {
+    DecodeContext::Scope parts(context, "parts");
+    if (m_parts.empty()) context.Fail("expected at least one part");
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        DecodeContext::Scope part(context, i);
+        if (!m_parts[i].mesh) {
+            DecodeContext::Scope mesh(context, "mesh");
+            context.Fail("expected a mesh name");
+        }
+    }
+    Mesh combined = Combine(m_parts);
     m_vertices = std::move(combined.m_vertices);
     m_indices = std::move(combined.m_indices);
     m_bounds = combined.m_bounds;
 }
 
 void Mesh::Append(const Mesh& other, const Matrix4& transform, const Color& color) {
-    Build();
     const auto& vertices = other.Vertices();
     const auto& indices = other.Indices();
     if (vertices.empty()) return;

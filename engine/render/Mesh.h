@@ -21,6 +21,7 @@
 namespace engine {
 
 class Mesh;
+struct DecodeContext;
 
 struct MeshVertex {
     Vector3 position;
@@ -45,18 +46,21 @@ Color UnpackColor(uint32_t rgba);
 class Mesh {
 public:
     static void Describe(Fields<Mesh>& f);
-    std::vector<MeshPart> m_parts;   // a static mesh combined from these; empty for a mesh made in code
+    std::vector<MeshPart> m_parts;   // content: the parts this static mesh is combined from
 
     Mesh();
     Mesh(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices);
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh& other);
 
-    // The geometry; a mesh with parts combines them on first use.
-    const std::vector<MeshVertex>& Vertices() const;
-    const std::vector<uint32_t>& Indices() const;   // three per triangle
-    const Bounds& LocalBounds() const;
-    size_t TriangleCount() const { return Indices().size() / 3; }
+    static Mesh Combine(const std::vector<MeshPart>& parts);
+    // Content loading: checks the parts and combines them into this mesh's geometry.
+    void Link(DecodeContext& context);
+
+    const std::vector<MeshVertex>& Vertices() const { return m_vertices; }
+    const std::vector<uint32_t>& Indices() const { return m_indices; }   // three per triangle
+    const Bounds& LocalBounds() const { return m_bounds; }
+    size_t TriangleCount() const { return m_indices.size() / 3; }
 
     // Adds another mesh's triangles, moved by `transform` and tinted by `color`. A mirroring transform keeps the
     // triangles facing outwards.
@@ -66,12 +70,9 @@ public:
     uint64_t Id() const { return m_id; }
 
 private:
-    void Build() const;
-
-    mutable std::vector<MeshVertex> m_vertices;
-    mutable std::vector<uint32_t> m_indices;
-    mutable Bounds m_bounds;
-    mutable bool m_built = false;
+    std::vector<MeshVertex> m_vertices;
+    std::vector<uint32_t> m_indices;
+    Bounds m_bounds;
     uint64_t m_id;
 };
 

@@ -13,10 +13,10 @@ class ContentLibrary;
 
 namespace Primitives {
 Mesh Cube();
-Mesh Sphere(int segments = 24, int rings = 16);
-Mesh Cylinder(int segments = 24);
-Mesh Capsule(int segments = 24, int ringsPerCap = 8);
-Mesh Cone(int segments = 24);
+Mesh Sphere(int segments = 16, int rings = 10);
+Mesh Cylinder(int segments = 16);
+Mesh Capsule(int segments = 16, int ringsPerCap = 4);
+Mesh Cone(int segments = 16);
 Mesh Plane(int cellsPerSide = 1);
 Mesh Quad();
 }  // namespace Primitives

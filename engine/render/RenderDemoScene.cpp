@@ -83,9 +83,7 @@ MeshPart Part(const char* name, std::shared_ptr<const Mesh> mesh, Vector3 positi
 }
 
 std::shared_ptr<const Mesh> Combine(const std::vector<MeshPart>& parts) {
-    auto mesh = std::make_shared<Mesh>();
-    mesh->m_parts = parts;
-    return mesh;
+    return std::make_shared<const Mesh>(Mesh::Combine(parts));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct MeshBatch {
     bool receiveShadows = false;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
+    float nearestDepth = 0.f;   // metres along the view to the first instance's centre
 };
 
 struct BlobShadow {
@@ -63,7 +64,7 @@ struct RenderFrame {
     float shadowStrength = 0.f;
 
     std::vector<MeshInstance> instances;
-    std::vector<MeshBatch> opaque;        // grouped by material, then mesh
+    std::vector<MeshBatch> opaque;        // nearest first, each batch's instances nearest first
     std::vector<MeshBatch> transparent;   // back to front
     std::vector<BlobShadow> blobs;
 

@@ -235,7 +235,11 @@ void RenderSystem::BuildMeshBatches(const Matrix4& viewProjection) {
     const auto key = [](const SortItem& item) {
         return std::make_tuple(item.renderer->GetMaterial(), item.renderer->GetMesh(), item.renderer->m_receiveShadows);
     };
-    // Grouping by material first keeps its uniforms set once; stable, so instances keep their creation order.
+    // Opaque: nearest first, so the depth test rejects hidden pixels before they are shaded; then grouped into
+    // batches (a stable sort keeps each batch's instances nearest first), and the batches are ordered by their
+    // nearest instance below. Ties keep creation order, so the frame is the same on every run.
+    const auto nearer = [](const SortItem& a, const SortItem& b) { return a.depth < b.depth; };
+    std::stable_sort(opaque.begin(), opaque.end(), nearer);
     std::stable_sort(opaque.begin(), opaque.end(), [&](const SortItem& a, const SortItem& b) {
         return std::less<>()(key(a), key(b));
     });
@@ -249,7 +253,7 @@ void RenderSystem::BuildMeshBatches(const Matrix4& viewProjection) {
             if (batches.empty() || batches.back().material != r.GetMaterial() || batches.back().mesh != r.GetMesh() ||
                 batches.back().receiveShadows != r.m_receiveShadows) {
                 batches.push_back({r.GetMesh(), r.GetMaterial(), r.m_receiveShadows,
-                                   static_cast<uint32_t>(m_frame.instances.size()), 0});
+                                   static_cast<uint32_t>(m_frame.instances.size()), 0, item.depth});
             }
             const Matrix4& model = r.GetTransform().WorldMatrix();
             m_frame.instances.push_back({model, glm::transpose(glm::inverse(glm::mat3(model)))});
@@ -258,6 +262,8 @@ void RenderSystem::BuildMeshBatches(const Matrix4& viewProjection) {
     };
     emit(opaque, m_frame.opaque);
     emit(transparent, m_frame.transparent);
+    std::stable_sort(m_frame.opaque.begin(), m_frame.opaque.end(),
+                     [](const MeshBatch& a, const MeshBatch& b) { return a.nearestDepth < b.nearestDepth; });
 }
 
 // ------------------------------------------------------------------------------------------------ blob shadows

@@ -1,9 +1,9 @@
 #pragma once
 // The renderer as an engine system. Render components (Camera, Light, RenderSettings, MeshRenderer, TextRenderer,
 // LineRenderer, TrailRenderer, ParticleBurst) register with it when enabled; in the Render phase it builds a
-// RenderFrame from them — culled, batched by material and mesh, transparent ones sorted back to front — and hands
-// it to its backend: OpenGL in a window, or the null backend for headless runs (the world works the same, nothing
-// is drawn). Add the system before instantiating content, so components find it when they are enabled.
+// RenderFrame from them — culled, batched by material and mesh, opaque ones nearest first and transparent ones
+// back to front — and hands it to its backend: OpenGL in a window, or the null backend for headless runs (the
+// world works the same, nothing is drawn). Add the system before instantiating content, so components find it when they are enabled.
 //
 // Screen-space overlays (the UI canvas's DrawList2D) are handed in every frame before Render and drawn on top.
 // Screenshots: RequestCapture(frame) renders that frame offscreen too; LastCapture() then holds its pixels
