@@ -12,6 +12,22 @@ std::optional<long long> ParseInteger(const std::string& text, long long min, lo
     return value;
 }
 
+// Seconds from 0 to 60 with at most three decimals ("1", "0.25").
+std::optional<float> ParseSeconds(const std::string& text) {
+    const size_t dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    const std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+    if (whole.empty() || fraction.size() > 3 || (dot != std::string::npos && fraction.empty())) return std::nullopt;
+    const auto seconds = ParseInteger(whole, 0, 60);
+    const auto thousandths = fraction.empty() ? std::optional<long long>(0) : ParseInteger(fraction, 0, 999);
+    if (!seconds || !thousandths) return std::nullopt;
+    long long scale = 1;
+    for (size_t i = fraction.size(); i < 3; ++i) scale *= 10;
+    const double value = double(*seconds) + double(*thousandths * scale) / 1000.0;
+    if (value > 60) return std::nullopt;
+    return static_cast<float>(value);
+}
+
 }  // namespace
 
 const char* CommandLineHelp() {
@@ -29,7 +45,8 @@ const char* CommandLineHelp() {
            "  --consent accept|decline  answer the consent dialog by a scripted click\n"
            "  --autoplay             let a simple player play\n"
            "  --ui-gallery           show every window template in turn\n"
-           "  --ads-never-init       the ad service never reports that it is ready\n";
+           "  --ads-never-init       the ad service never reports that it is ready\n"
+           "  --ads-init-delay S     seconds until the ad service is ready (default 1, 0 = next frame)\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -56,6 +73,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto n = v ? ParseInteger(*v, 1, 100'000'000) : std::nullopt;
             if (!n) return fail("expected a number of frames from 1");
             options.frames = static_cast<int>(*n);
+        } else if (arg == "--ads-init-delay") {
+            const std::string* v = value();
+            const auto ms = v ? ParseSeconds(*v) : std::nullopt;
+            if (!ms) return fail("expected a number of seconds from 0 to 60");
+            options.adsInitDelay = *ms;
         } else if (arg == "--seed") {
             const std::string* v = value();
             const auto n = v ? ParseInteger(*v, 0, 0xFFFFFFFFll) : std::nullopt;

@@ -23,6 +23,7 @@ struct CommandLine {
     bool autoplay = false;
     bool uiGallery = false;
     bool adsNeverInit = false;
+    float adsInitDelay = 1;               // seconds of real time until the ad SDK reports it is ready
 };
 
 struct CommandLineResult {

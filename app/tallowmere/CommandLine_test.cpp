@@ -27,12 +27,17 @@ INSTANTIATE_TEST_SUITE_P(App, CommandLineErrors, ::testing::Values(
     BadArgs{"seed_negative", {"--seed", "-1"}, "expected a seed"},
     BadArgs{"window_shape", {"--window", "540"}, "expected WIDTHxHEIGHT"},
     BadArgs{"consent_value", {"--consent", "maybe"}, "expected accept or decline"},
-    BadArgs{"empty_path", {"--data-dir", ""}, "expected a path"}),
+    BadArgs{"empty_path", {"--data-dir", ""}, "expected a path"},
+    BadArgs{"ads_delay_negative", {"--ads-init-delay", "-1"}, "expected a number of seconds"},
+    BadArgs{"ads_delay_too_long", {"--ads-init-delay", "60.5"}, "expected a number of seconds"},
+    BadArgs{"ads_delay_four_decimals", {"--ads-init-delay", "0.1234"}, "expected a number of seconds"},
+    BadArgs{"ads_delay_bare_dot", {"--ads-init-delay", "1."}, "expected a number of seconds"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(CommandLine, ReadsEverySwitch) {
     const auto result = ParseCommandLine({"--headless", "--frames", "600", "--seed", "7", "--data-dir", "/tmp/d",
-                                          "--window", "1080x1920", "--consent", "accept", "--fast-boot"});
+                                          "--window", "1080x1920", "--consent", "accept", "--fast-boot",
+                                          "--ads-init-delay", "0.25", "--ads-never-init"});
     ASSERT_TRUE(result.options) << result.error;
     const CommandLine& o = *result.options;
     EXPECT_TRUE(o.headless);
@@ -43,6 +48,8 @@ TEST(CommandLine, ReadsEverySwitch) {
     EXPECT_EQ(o.windowHeight, 1920);
     EXPECT_EQ(o.consent, "accept");
     EXPECT_TRUE(o.fastBoot);
+    EXPECT_FLOAT_EQ(o.adsInitDelay, 0.25f);
+    EXPECT_TRUE(o.adsNeverInit);
 }
 
 }  // namespace

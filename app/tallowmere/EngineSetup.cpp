@@ -8,14 +8,16 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
+#include "sdk/SdkServices.h"
 
 namespace game {
 
-void AddEngineSystems(engine::Engine& engine, const CommandLine& options) {
+void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine::Window* window) {
     engine::PlatformOptions platform;
     if (!options.dataDir.empty()) platform.dataDir = options.dataDir;
     platform.openUrls = !options.headless;
-    engine.AddSystem(std::make_unique<engine::Platform>(platform));
+    engine::Platform& platformSystem = engine.AddSystem(std::make_unique<engine::Platform>(platform));
 
     std::unique_ptr<engine::InputSource> input;
     if (options.headless) {
@@ -33,6 +35,15 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options) {
     audio.useDevice = !options.headless;
     if (!options.audioCapture.empty()) audio.capture = options.audioCapture;
     engine.AddSystem(std::make_unique<engine::AudioSystem>(audio));
+
+    std::unique_ptr<engine::RenderSystem> render = window ? engine::RenderSystem::CreateGl(*window) : nullptr;
+    engine.AddSystem(render ? std::move(render) : engine::RenderSystem::CreateNull());
+
+    sdk::SdkOptions services;
+    services.ads.initDelaySeconds = options.adsInitDelay;
+    services.ads.neverInitialize = options.adsNeverInit;
+    if (!options.consent.empty()) services.consentAnswer = options.consent == "accept";
+    engine.AddSystem(std::make_unique<sdk::SdkServices>(engine.GetTime(), platformSystem, services));
 }
 
 }  // namespace game

@@ -1,12 +1,18 @@
 #include "app/tallowmere/GameContent.h"
 
+#include "audio/AudioManager.h"
+#include "audio/GameAudio.h"
 #include "core/CoreComponents.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/Audio.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UIComponents.h"
 #include "game/debug/FrameRateCounter.h"
-#include "game/flow/BootUp.h"
+#include "game/flow/FlowContent.h"
+#include "game/flow/GameManager.h"
+#include "save/manager/SaveManagerContent.h"
 
 namespace game {
 
@@ -20,7 +26,16 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     engine::RegisterAnimationDataTypes(content);
     engine::RegisterAnimationComponents(components);
     RegisterCoreComponents(components);
-    components.Register<BootUp>("BootUp");
+    engine::RegisterRenderContent(content);
+    engine::RegisterUIContent(content);
+    RegisterGameAudioContent(content);
+    // The audio manager follows the player's switches in the game manager's save record.
+    AudioManager::SetSettingsSource([]() -> const Settings* {
+        const GameManager* manager = GameManager::Instance();
+        return manager ? &manager->SaveManager().Data().m_settings : nullptr;
+    });
+    RegisterFlowContent(content);
+    RegisterSaveManagerContent(content);
     components.Register<FrameRateCounter>("FrameRateCounter");
 }
 

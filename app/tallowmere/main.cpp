@@ -1,67 +1,103 @@
-// The game executable: reads the command line, loads the content and runs the engine.
+// The game executable: reads the command line, opens the window (unless headless), runs the game until the
+// window closes, the frame count is reached or a signal arrives, and then quits as the application does on a
+// device: the game saves once and the process exits 0. A second SIGINT or SIGTERM exits at once.
 #include "app/tallowmere/CommandLine.h"
-#include "app/tallowmere/EngineSetup.h"
-#include "app/tallowmere/GameContent.h"
-#include "engine/app/Engine.h"
-#include "engine/content/Instantiate.h"
+#include "app/tallowmere/GameSession.h"
 #include "core/EventManager.h"
-#include "core/ObjectPool.h"
 #include "engine/log/Log.h"
-#include "game/flow/BootUp.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
+#include "engine/window/Window.h"
+#include "game/flow/GameManager.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <utility>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
-constexpr double kEventBudgetSeconds = 1.0 / 180.0;
 
-// Fills the pools of a freshly loaded scene, as the start-up routine of the game does.
-int FillNewPools(engine::World& world) {
-    std::vector<engine::GameObject*> roots;
-    for (engine::Transform* root : world.RootsOf(world.ActiveScene())) roots.push_back(&root->GetGameObject());
-    int filled = 0;
-    for (engine::GameObject* root : roots) {
-        std::vector<game::ObjectPool*> pools;
-        root->GetComponentsInChildren(pools, true);
-        for (game::ObjectPool* pool : pools) {
-            if (pool->Initialized()) continue;
-            pool->Init();
-            ++filled;
-        }
+volatile std::sig_atomic_t s_signals = 0;
+
+extern "C" void OnQuitSignal(int signal) {
+    if (s_signals > 0) _exit(128 + signal);
+    s_signals = 1;
+}
+
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+const char* StateName(game::GameManagerState state) {
+    switch (state) {
+    case game::GameManagerState::NotInit: return "NotInit";
+    case game::GameManagerState::InitInProgress: return "InitInProgress";
+    case game::GameManagerState::Init: return "Init";
     }
-    return filled;
+    return "?";
 }
 
 int Run(const game::CommandLine& options) {
-    engine::EngineOptions engineOptions;
-    engineOptions.headless = options.headless;
-    engineOptions.seed = options.seed;
-    engine::Engine engine(engineOptions);
-    game::AddEngineSystems(engine, options);
-
-    game::RegisterGameContent(engine.Content());
-    const std::filesystem::path folder =
-        options.contentDir.empty() ? game::ShippedContentFolder() : std::filesystem::path(options.contentDir);
-    if (auto error = engine.LoadContentFolder(folder)) {
-        engine::Log::Error("{}", error->what());
-        return 1;
+    std::unique_ptr<engine::Window> window;
+    if (!options.headless) {
+        engine::WindowOptions windowOptions;
+        windowOptions.width = options.windowWidth;
+        windowOptions.height = options.windowHeight;
+        window = engine::Window::Create(windowOptions);
+        if (!window) {
+            engine::Log::Error("tallowmere: no window could be opened; --headless runs without one");
+            return 1;
+        }
     }
-    game::BootUp::SetFastBoot(options.fastBoot);
-    if (!engine.Scenes().LoadSceneNow(0)) return 1;
+    game::GameSession session(options, window.get());
+    if (!session.Start()) return 1;
+    InstallQuitSignals();
 
-    const int frames = options.frames.value_or(kDefaultHeadlessFrames);
-    int pools = 0;
-    bool sceneChanged = false;
-    auto subscription = engine.GetWorld().OnActiveSceneChanged.Subscribe([&](int, int) { sceneChanged = true; });
-    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
-        engine.Frame();
-        game::EventManager::Process(kEventBudgetSeconds);
-        if (std::exchange(sceneChanged, false)) pools += FillNewPools(engine.GetWorld());
+    engine::Engine& engine = session.GetEngine();
+    const int frames = options.frames.value_or(window ? 0 : kDefaultHeadlessFrames);
+    engine::RenderSystem* render = engine::RenderSystem::Find();
+    if (!options.screenshot.empty() && render && frames > 0) {
+        render->RequestCapture(engine.GetTime().FrameCount() + frames);
     }
-    std::printf("frames=%lld objects=%zu pools=%d events=%llu\n",
-                static_cast<long long>(engine.GetTime().FrameCount()), engine.GetWorld().ObjectCount(), pools,
+
+    using Clock = std::chrono::steady_clock;
+    float delta = engine.Options().frameDelta;
+    Clock::time_point last = Clock::now();
+    for (int run = 0; !engine.QuitRequested() && (frames == 0 || run < frames) && !s_signals; ++run) {
+        if (!window) {
+            engine.Frame();
+            continue;
+        }
+        window->PumpEvents(engine);
+        if (engine.QuitRequested()) break;
+        engine.Frame(delta);
+        window->SwapBuffers();
+        // A minimised window's swap does not wait for the display; keep a paused game from spinning a core.
+        if (engine.GetTime().IsApplicationPaused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const Clock::time_point now = Clock::now();
+        delta = std::chrono::duration<float>(now - last).count();
+        last = now;
+    }
+    session.Quit();
+
+    if (!options.screenshot.empty()) {
+        const engine::Image2D* image = render ? render->LastCapture() : nullptr;
+        if (!image) {
+            engine::Log::Warning("tallowmere: no frame was captured for {}", options.screenshot);
+        } else if (!engine::SavePng(*image, options.screenshot)) {
+            return 1;
+        }
+    }
+    std::printf("frames=%lld objects=%zu state=%s level=%d events=%llu\n",
+                static_cast<long long>(engine.GetTime().FrameCount()), engine.GetWorld().ObjectCount(),
+                StateName(game::GameManager::State()), game::GameManager::CurrentLevelIndex(),
                 static_cast<unsigned long long>(game::EventManager::DeliveredCount()));
     return 0;
 }
