@@ -50,7 +50,7 @@ Mesh::Mesh(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
 // A copy is a new mesh as far as GPU caches go: it may be changed independently.
 Mesh::Mesh(const Mesh& other)
     : m_parts(other.m_parts), m_vertices(other.m_vertices), m_indices(other.m_indices), m_bounds(other.m_bounds),
-      m_id(NextMeshId()) {}
+      m_lowDetail(other.m_lowDetail), m_id(NextMeshId()) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other) return *this;
@@ -58,6 +58,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     m_vertices = other.m_vertices;
     m_indices = other.m_indices;
     m_bounds = other.m_bounds;
+    m_lowDetail = other.m_lowDetail;
     m_id = NextMeshId();
     return *this;
 }
@@ -65,12 +66,18 @@ Mesh& Mesh::operator=(const Mesh& other) {
 Mesh Mesh::Combine(const std::vector<MeshPart>& parts) {
     Mesh combined;
     combined.m_parts = parts;
+    Mesh low;
+    bool allHaveLowDetail = !parts.empty();
     for (const MeshPart& part : parts) {
         if (!part.mesh) continue;
         const Matrix4 transform = glm::translate(Matrix4(1.f), part.position) * glm::mat4_cast(part.rotation) *
                                   glm::scale(Matrix4(1.f), part.scale);
         combined.Append(*part.mesh, transform, part.color);
+        const Mesh* partLow = part.mesh->LowDetail();
+        allHaveLowDetail = allHaveLowDetail && partLow;
+        if (partLow) low.Append(*partLow, transform, part.color);
     }
+    if (allHaveLowDetail) combined.m_lowDetail = std::make_shared<const Mesh>(std::move(low));
     return combined;
 }
 
@@ -88,6 +95,7 @@ void Mesh::Link(DecodeContext& context) {
     m_vertices = std::move(combined.m_vertices);
     m_indices = std::move(combined.m_indices);
     m_bounds = combined.m_bounds;
+    m_lowDetail = std::move(combined.m_lowDetail);
 }
 
 void Mesh::Append(const Mesh& other, const Matrix4& transform, const Color& color) {

@@ -7,6 +7,10 @@
 // A part's colour is baked into the vertices and multiplies the material colour, so one material can draw a
 // many-coloured static mesh in one batch.
 //
+// A mesh may carry a low-detail version that the renderer draws while it covers only a few dozen pixels (software
+// rasterisers spend most of a busy frame setting up triangles). Curved primitives have one; a combined mesh gets
+// one when all its parts do.
+//
 // Triangles are clockwise when seen from their front (left-handed, like the rest of the engine): a triangle's
 // outward normal is cross(b - a, c - a).
 
@@ -16,6 +20,7 @@
 #include "engine/math/Color.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -53,6 +58,7 @@ public:
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh& other);
 
+    // The parts' geometry, with a low-detail version combined from the parts' own when every part has one.
     static Mesh Combine(const std::vector<MeshPart>& parts);
     // Content loading: checks the parts and combines them into this mesh's geometry.
     void Link(DecodeContext& context);
@@ -69,10 +75,14 @@ public:
     // Unique among all meshes of the process; the renderer keys its GPU copies on it.
     uint64_t Id() const { return m_id; }
 
+    const Mesh* LowDetail() const { return m_lowDetail.get(); }
+    void SetLowDetail(std::shared_ptr<const Mesh> mesh) { m_lowDetail = std::move(mesh); }
+
 private:
     std::vector<MeshVertex> m_vertices;
     std::vector<uint32_t> m_indices;
     Bounds m_bounds;
+    std::shared_ptr<const Mesh> m_lowDetail;
     uint64_t m_id;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/content/ContentLibrary.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -190,13 +191,17 @@ Mesh Quad() {
 }  // namespace Primitives
 
 void AddPrimitiveMeshes(ContentLibrary& library) {
-    library.Add<Mesh>("cube", std::make_shared<const Mesh>(Primitives::Cube()));
-    library.Add<Mesh>("sphere", std::make_shared<const Mesh>(Primitives::Sphere()));
-    library.Add<Mesh>("cylinder", std::make_shared<const Mesh>(Primitives::Cylinder()));
-    library.Add<Mesh>("capsule", std::make_shared<const Mesh>(Primitives::Capsule()));
-    library.Add<Mesh>("cone", std::make_shared<const Mesh>(Primitives::Cone()));
-    library.Add<Mesh>("plane", std::make_shared<const Mesh>(Primitives::Plane()));
-    library.Add<Mesh>("quad", std::make_shared<const Mesh>(Primitives::Quad()));
+    const auto add = [&](const char* name, Mesh mesh, std::optional<Mesh> lowDetail = std::nullopt) {
+        if (lowDetail) mesh.SetLowDetail(std::make_shared<const Mesh>(std::move(*lowDetail)));
+        library.Add<Mesh>(name, std::make_shared<const Mesh>(std::move(mesh)));
+    };
+    add("cube", Primitives::Cube());
+    add("sphere", Primitives::Sphere(), Primitives::Sphere(8, 6));
+    add("cylinder", Primitives::Cylinder(), Primitives::Cylinder(8));
+    add("capsule", Primitives::Capsule(), Primitives::Capsule(8, 2));
+    add("cone", Primitives::Cone(), Primitives::Cone(8));
+    add("plane", Primitives::Plane());
+    add("quad", Primitives::Quad());
 }
 
 }  // namespace engine

@@ -21,7 +21,8 @@ Mesh Plane(int cellsPerSide = 1);
 Mesh Quad();
 }  // namespace Primitives
 
-// Adds the primitives as the mesh assets "cube", "sphere", "cylinder", "capsule", "cone", "plane" and "quad".
+// Adds the primitives as the mesh assets "cube", "sphere", "cylinder", "capsule", "cone", "plane" and "quad"; the
+// curved ones carry a low-detail version with half the segments.
 void AddPrimitiveMeshes(ContentLibrary& library);
 
 }  // namespace engine

@@ -97,6 +97,21 @@ TEST(MeshCombine, PartsKeepFacingOutwardsAndBakeTheirColours) {
     EXPECT_NE(combined.Id(), cube->Id());
 }
 
+TEST(MeshCombine, HasALowDetailVersionOnlyWhenEveryPartHasOne) {
+    Mesh sphere = Primitives::Sphere();
+    sphere.SetLowDetail(std::make_shared<const Mesh>(Primitives::Sphere(8, 6)));
+    const auto curved = std::make_shared<const Mesh>(sphere);
+    const auto cube = std::make_shared<const Mesh>(Primitives::Cube());
+    const Mesh both = Mesh::Combine({{AssetRef<Mesh>("a", curved), {}, {}, Vector3(1), Color::White()},
+                                     {AssetRef<Mesh>("b", curved), {2, 0, 0}, {}, Vector3(1), Color::White()}});
+    ASSERT_NE(both.LowDetail(), nullptr);
+    EXPECT_EQ(both.LowDetail()->TriangleCount(), 2 * curved->LowDetail()->TriangleCount());
+    EXPECT_NEAR(both.LowDetail()->LocalBounds().Max().x, 2.5f, 1e-5f);
+    const Mesh mixed = Mesh::Combine({{AssetRef<Mesh>("a", curved), {}, {}, Vector3(1), Color::White()},
+                                      {AssetRef<Mesh>("c", cube), {}, {}, Vector3(1), Color::White()}});
+    EXPECT_EQ(mixed.LowDetail(), nullptr);
+}
+
 class MeshContent : public TestWorld {
 protected:
     void SetUp() override { RegisterRenderContent(Content()); }

@@ -216,7 +216,11 @@ void RenderSystem::BuildFrame() {
 
 void RenderSystem::BuildMeshBatches(const Matrix4& viewProjection) {
     const auto planes = FrustumPlanes(viewProjection);
-    const Vector3 cameraForward = MainCamera()->GetTransform().Forward();
+    const Camera& camera = *MainCamera();
+    const Vector3 cameraForward = camera.GetTransform().Forward();
+    // Pixels per metre at one metre's depth, to tell how large a renderer is on screen.
+    const float focalPixels = static_cast<float>(ScreenSize().height) * 0.5f /
+                              std::tan(Clamp(camera.m_fieldOfView, 1.f, 179.f) * kDeg2Rad * 0.5f);
     std::vector<SortItem>& opaque = m_sortScratch;
     opaque.clear();
     std::vector<SortItem> transparent;
@@ -225,15 +229,19 @@ void RenderSystem::BuildMeshBatches(const Matrix4& viewProjection) {
         const Material* material = r->GetMaterial();
         if (!mesh || !material || mesh->Indices().empty()) continue;
         const Bounds bounds = r->WorldBounds();
-        if (SphereOutside(planes, bounds.center, Magnitude(bounds.extents))) {
+        const float radius = Magnitude(bounds.extents);
+        if (SphereOutside(planes, bounds.center, radius)) {
             ++m_stats.culled;
             continue;
         }
         const float depth = Dot(bounds.center - m_frame.cameraPosition, cameraForward);
-        (material->blend == BlendMode::Opaque ? opaque : transparent).push_back({r, depth});
+        if (mesh->LowDetail() && 2.f * radius * focalPixels < kLowDetailPixels * std::max(depth, 1e-3f)) {
+            mesh = mesh->LowDetail();
+        }
+        (material->blend == BlendMode::Opaque ? opaque : transparent).push_back({r, mesh, depth});
     }
     const auto key = [](const SortItem& item) {
-        return std::make_tuple(item.renderer->GetMaterial(), item.renderer->GetMesh(), item.renderer->m_receiveShadows);
+        return std::make_tuple(item.renderer->GetMaterial(), item.mesh, item.renderer->m_receiveShadows);
     };
     // Opaque: nearest first, so the depth test rejects hidden pixels before they are shaded; then grouped into
     // batches (a stable sort keeps each batch's instances nearest first), and the batches are ordered by their
@@ -250,9 +258,9 @@ void RenderSystem::BuildMeshBatches(const Matrix4& viewProjection) {
         for (const SortItem& item : items) {
             MeshRenderer& r = *item.renderer;
             // Transparent batches only merge neighbours in depth order, so the sort survives.
-            if (batches.empty() || batches.back().material != r.GetMaterial() || batches.back().mesh != r.GetMesh() ||
+            if (batches.empty() || batches.back().material != r.GetMaterial() || batches.back().mesh != item.mesh ||
                 batches.back().receiveShadows != r.m_receiveShadows) {
-                batches.push_back({r.GetMesh(), r.GetMaterial(), r.m_receiveShadows,
+                batches.push_back({item.mesh, r.GetMaterial(), r.m_receiveShadows,
                                    static_cast<uint32_t>(m_frame.instances.size()), 0, item.depth});
             }
             const Matrix4& model = r.GetTransform().WorldMatrix();

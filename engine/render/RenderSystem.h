@@ -29,6 +29,7 @@ class LineRenderer;
 class TrailRenderer;
 class ParticleBurst;
 class WorldFont;
+class Mesh;
 class Window;
 
 class RenderSystem final : public EngineSystem {
@@ -81,6 +82,8 @@ public:
     void Unregister(ParticleBurst& c) { Erase(m_particles, &c); }
 
     static constexpr int kMaxBlobShadows = 16;   // nearest casters to the camera; the shader loops over them
+    // A renderer whose bounding sphere is narrower than this on screen draws its mesh's low-detail version.
+    static constexpr float kLowDetailPixels = 48.f;
 
 private:
     template <class T> static void Erase(std::vector<T*>& list, T* item) {
@@ -119,6 +122,7 @@ private:
 
     struct SortItem {
         MeshRenderer* renderer;
+        const Mesh* mesh;   // the renderer's mesh or its low-detail version
         float depth;
     };
     std::vector<SortItem> m_sortScratch;

@@ -117,6 +117,23 @@ TEST_F(RenderFrameTest, OpaqueBatchesAndTheirInstancesRunNearestFirst) {
     EXPECT_EQ(f.opaque[1].material, ground.get());
 }
 
+TEST_F(RenderFrameTest, SmallOnScreenDrawsTheLowDetailMesh) {
+    auto low = std::make_shared<const Mesh>(Primitives::Sphere(8, 6));
+    Mesh full = Primitives::Sphere();
+    full.SetLowDetail(low);
+    const auto sphere = std::make_shared<const Mesh>(std::move(full));
+    const auto material = MakeMaterial();
+    // The sphere around its bounding box is 1.7 m across: about 140 pixels of the 960-pixel screen at 10 m,
+    // about 29 at 50 m.
+    Add(sphere, material, {0, 0, 0});
+    Add(sphere, material, {0, 0, 40});
+    const RenderFrame& f = Frame();
+    ASSERT_EQ(f.opaque.size(), 2u);
+    EXPECT_EQ(f.opaque[0].mesh, sphere.get());
+    EXPECT_EQ(f.opaque[1].mesh, low.get());
+    EXPECT_EQ(m_render->Stats().triangles, static_cast<int>(sphere->TriangleCount() + low->TriangleCount()));
+}
+
 struct CullCase {
     const char* name;
     Vector3 position;
