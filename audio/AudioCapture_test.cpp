@@ -113,6 +113,7 @@ TEST_F(AudioCapture, ScriptedPlaysAreHeardAtTheirMomentsAndSilenceElsewhere) {
         EXPECT_EQ(Peak(wav, silentFrom, start), 0) << "silence before the play";
         EXPECT_GT(Peak(wav, start, start + 480), 1000) << "heard within 10 ms of its frame";
         EXPECT_GT(Peak(wav, start + shortest * 3 / 4, start + shortest), 0) << "still heard near its end";
+        RecordProperty(fmt::format("peak_{}_frame_{}", cue.id, cue.frame), Peak(wav, start, start + longest));
         silentFrom = start + longest;
     }
     EXPECT_EQ(Peak(wav, silentFrom, wav.size()), 0) << "silence after the last sound";

@@ -299,6 +299,15 @@ TEST_F(AudioManagerTest, DesignersMusicPausesForFullScreenAdsAndLostFocus) {
     EXPECT_TRUE(audio.IsMusicPlaying());
 }
 
+TEST_F(AudioManagerTest, MusicComesBackWhenTheManagersObjectIsActiveAgain) {
+    AudioManager& audio = Game(true);
+    EXPECT_EQ(Heard(), "music_a");
+    audio.GetGameObject().SetActive(false);
+    EXPECT_EQ(Heard(), "");
+    audio.GetGameObject().SetActive(true);
+    EXPECT_EQ(Heard(), "music_a");
+}
+
 TEST_F(AudioManagerTest, BaseManagerPlaysOnlyWithTheFocus) {
     BaseAudioManager2D& audio = Manager(false, "BaseAudioManager2D");
     Frames(1);

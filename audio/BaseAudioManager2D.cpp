@@ -77,9 +77,14 @@ void BaseAudioManager2D::OnEnable() {
     engine::Time& time = GetWorld().GetTime();
     m_pausedForFocus = !time.HasFocus();
     m_onFocus = time.OnFocusChanged.Subscribe([this](bool hasFocus) { SetMusicPaused(m_pausedForFocus, !hasFocus); });
+    // Enabled again after a pause of the object: its music source stopped with it. The first time, Start decides.
+    if (m_hasStarted) ApplyMusicState();
 }
 
-void BaseAudioManager2D::Start() { ApplyMusicState(); }
+void BaseAudioManager2D::Start() {
+    m_hasStarted = true;
+    ApplyMusicState();
+}
 
 void BaseAudioManager2D::LateUpdate() {
     if (!m_system) return;

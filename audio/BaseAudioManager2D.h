@@ -113,6 +113,7 @@ private:
     std::vector<uint32_t> m_listening;                             // bus ids, removed when destroyed
     BusSounds m_busSounds;
     engine::Random m_random;                                       // pitch variation, apart from the game's
+    bool m_hasStarted = false;
     bool m_musicWanted = false;     // PlayMusic (or the designer's play-on-enable) and no StopMusic since
     bool m_musicEnabled = true;
     bool m_pausedForFocus = false;
