@@ -182,13 +182,14 @@ GameObject& BuildRenderDemoScene(World& world, ContentLibrary& library) {
 
     GameObject& wisp = world.CreateGameObject("Wisp", &r);
     auto& orbit = wisp.AddComponent<DemoOrbit>();
-    orbit.m_center = {0.4f, 2.2f, 3.2f};
+    orbit.m_center = {-0.3f, 1.7f, 0.6f};
+    orbit.m_radius = 1.4f;
     AddShape(world, wisp.GetTransform(), "Glow", mesh("sphere"),
              AddMaterial(library, "glow", {1.f, 0.9f, 0.5f}, 0.f, BlendMode::Opaque, {0.8f, 0.6f, 0.2f}), Vectors::Zero,
              Vector3(0.25f), false);
     auto& trail = wisp.AddComponent<TrailRenderer>();
-    trail.m_time = 0.6f;
-    trail.m_startWidth = 0.2f;
+    trail.m_time = 0.9f;
+    trail.m_startWidth = 0.3f;
     trail.m_startColor = Color(1.f, 0.85f, 0.4f, 0.9f);
     trail.m_endColor = Color(1.f, 0.5f, 0.2f, 0.f);
 
