@@ -139,6 +139,7 @@ TEST_F(AudioManagerTest, EffectsOffStartNothingWhileTheMusicFollowsItsOwnSetting
 TEST_F(AudioManagerTest, MusicSwitchedOffBeforeTheFirstFrameNeverStarts) {
     m_settings.musicOn = false;
     AudioManager& audio = Game(true);
+    EXPECT_FALSE(audio.MusicSource()->IsPlaying()) << "not even until the manager's first frame";
     EXPECT_EQ(Heard(), "");
     m_settings.musicOn = true;
     Frames(1);

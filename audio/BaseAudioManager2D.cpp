@@ -54,6 +54,9 @@ void BaseAudioManager2D::Awake() {
     // so the settings and the ad pauses can stop and resume it.
     m_musicWanted = music->m_playOnEnable || music->IsPlaying();
     music->m_playOnEnable = false;
+    // Started again in Start, once the settings can say whether it may play: an object made in the middle of a
+    // frame would otherwise sound for that frame.
+    music->Stop();
     music->m_group = engine::AudioGroup::Music;
     music->SetLoop(true);
 
