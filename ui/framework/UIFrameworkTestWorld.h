@@ -3,10 +3,12 @@
 // content names, a window manager on a 1080 × 1920 canvas and helpers that make window templates from inline
 // JSON. Tests only (it includes gtest).
 
+#include "core/CoreComponents.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/IEventListener.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UITestWorld.h"
 #include "save/manager/IPrivacyPolicySaveData.h"
@@ -50,6 +52,8 @@ class UIFrameworkTestWorld : public engine::UITestWorld {
 protected:
     UIFrameworkTestWorld() {
         RegisterUIFrameworkContent(Content());
+        RegisterCoreComponents(Content().Components());
+        engine::RegisterRenderComponents(Content().Components());
         // Opening: two steps of 0.1 s (fade in, then settle); closing: one step of 0.2 s sliding down.
         AddContent("test/anim", R"({"data": "UIWindowAnimationData", "values": {"m_animations": [
             {"m_steps": [{"duration": 0.1, "endScale": [1.1, 1.1], "colorGradient": {"alphas": [[0, 0], [1, 1]]}},
