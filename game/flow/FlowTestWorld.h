@@ -1,0 +1,250 @@
+#pragma once
+// Test fixture of the game flow: a headless engine with the platform (in a fresh data folder) and the outside
+// services, small inline tuning data, level templates and a game object like the shipped one, and fakes of the
+// components other modules bring (characters, damage texts, the experience bar, the window manager).
+
+#include "core/CoreComponents.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/content/Fields.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/UIComponents.h"
+#include "game/characters/ICharacterStatus.h"
+#include "game/characters/IDamageText.h"
+#include "game/characters/IEnemySpawner.h"
+#include "game/economy/IExperienceBar.h"
+#include "game/economy/ILootCollectedText.h"
+#include "game/flow/FlowContent.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/ScenePrefabManager.h"
+#include "game/flow/UIContracts.h"
+#include "save/manager/SaveManagerContent.h"
+#include "sdk/SdkServices.h"
+
+#include <filesystem>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+namespace game::testing {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------------- fakes
+
+// A character with health; Kill and Revive raise its events as the character status does.
+class FakeCharacter final : public engine::Component, public ICharacterStatus {
+public:
+    static void Describe(engine::Fields<FakeCharacter>& f) { f("health", &FakeCharacter::health); }
+    int health = 10;
+    int GetHealth() const override { return health; }
+    engine::Event<engine::Vector3>& DeathEvent() override { return m_death; }
+    engine::Event<>& RevivedEvent() override { return m_revived; }
+    void Hit(int damage) {
+        health = std::max(health - damage, 0);
+        ICharacterStatus::OnCharDamageTaken()(*this, damage, health == 0);
+        if (health == 0) m_death(GetTransform().Position());
+    }
+    void Revive() {
+        health = 10;
+        m_revived();
+    }
+
+private:
+    engine::Event<engine::Vector3> m_death;
+    engine::Event<> m_revived;
+};
+
+// Pooled texts that note what they were asked to show.
+struct ShownText {
+    std::string kind;   // "damage" or a LootType name
+    int amount;
+    engine::Vector3 position;
+};
+inline std::vector<ShownText>& ShownTexts() {
+    static std::vector<ShownText> shown;
+    return shown;
+}
+
+class FakeDamageText final : public engine::Component, public IDamageText {
+public:
+    void Show(ObjectHandle, int damage) override {
+        ShownTexts().push_back({"damage", damage, GetTransform().Position()});
+    }
+};
+
+class FakeLootText final : public engine::Component, public ILootCollectedText {
+public:
+    void Show(ObjectHandle, LootType type, int amount, const engine::Color&) override {
+        ShownTexts().push_back({std::string(engine::EnumToName(type)), amount, GetTransform().Position()});
+    }
+};
+
+class FakeSpawner final : public engine::Component, public IEnemySpawner {
+public:
+    static void Describe(engine::Fields<FakeSpawner>& f) { f("ended", &FakeSpawner::ended); }
+    bool ended = false;
+    float Progress() const override { return ended ? 1.f : 0.5f; }
+    bool HasEnded() const override { return ended; }
+};
+
+class FakeBar final : public engine::Component, public IExperienceBar {
+public:
+    int level = 0;
+    int CurrentLevelIndex() const override { return level; }
+    void OnEnable() override { Register(*this); }
+    void OnDisable() override { Unregister(*this); }
+};
+
+class FakeWindows final : public engine::Component, public IWindowManager {
+public:
+    void CloseAllUIElements(int layer, const engine::Component*) override { closedLayers.push_back(layer); }
+    void OpenNewWorldWindow(const engine::Template&, int worldIndex) override { openedWorlds.push_back(worldIndex); }
+    std::vector<int> closedLayers;
+    std::vector<int> openedWorlds;
+};
+
+// A consent dialog the test answers when it wants to.
+class HeldConsentDialog final : public sdk::IConsentDialog {
+public:
+    void Show(Answer answer) override { m_answer = std::move(answer); }
+    bool IsShown() const { return static_cast<bool>(m_answer); }
+    void Reply(bool accept) {
+        if (auto answer = std::move(m_answer)) answer(accept);
+        m_answer = nullptr;
+    }
+
+private:
+    sdk::IConsentDialog::Answer m_answer;
+};
+
+// ---------------------------------------------------------------------------------------------- fixture
+
+class FlowTestWorld : public engine::TestWorld {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tallowmere-flow-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dataDir = pattern;
+        ShownTexts().clear();
+        engine::Engine& engine = GetEngine();
+        engine::PlatformOptions platform;
+        platform.dataDir = m_dataDir;
+        m_platform = &engine.AddSystem(std::make_unique<engine::Platform>(platform));
+        sdk::SdkOptions services;
+        services.ads.initDelaySeconds = m_adsDelay;
+        services.ads.neverInitialize = m_adsNever;
+        m_services = &engine.AddSystem(std::make_unique<sdk::SdkServices>(GetTime(), *m_platform, services));
+        m_services->Consent().SetDialog(&m_dialog);
+
+        engine::RegisterRenderContent(Content());
+        engine::RegisterPhysicsComponents(Content().Components());
+        engine::RegisterUIContent(Content());
+        RegisterCoreComponents(Content().Components());
+        RegisterFlowContent(Content());
+        RegisterSaveManagerContent(Content());
+        auto& components = Content().Components();
+        components.Register<FakeCharacter>("FakeCharacter");
+        components.Register<FakeDamageText>("FakeDamageText");
+        components.Register<FakeLootText>("FakeLootText");
+        components.Register<FakeSpawner>("FakeSpawner");
+        components.Register<FakeWindows>("FakeWindows");
+    }
+    void TearDown() override { fs::remove_all(m_dataDir); }
+
+    // Tuning, skins, pools and `mainLevels` + `dungeonLevels` level templates, then the game template.
+    void AddGameContent(int mainLevels = 3, int dungeonLevels = 1, const std::string& levelExtras = "",
+                        const std::string& gameExtras = "") {
+        AddContent("skins", R"({"data": "SkinCatalog", "values": {"m_skins": [
+            {"m_name": "Woodcutter", "m_category": 0}, {"m_name": "Axe", "m_category": 1},
+            {"m_name": "King", "m_category": 0}]}})");
+        for (const char* kind : {"wood", "stone", "gold", "goldbar"}) {
+            AddContent(std::string("loot/") + kind, std::string(R"({"object": {"name": "Loot_)") + kind + "\"}}");
+        }
+        AddContent("text/damage", R"({"object": {"name": "DamageText", "components": [{"type": "FakeDamageText"}]}})");
+        AddContent("text/loot", R"({"object": {"name": "LootText", "components": [{"type": "FakeLootText"}]}})");
+        AddContent("tuning", R"({"data": "GameManagerData", "values": {
+            "m_playerExpEnabled": true, "m_damageTextEventDelay": 0.5, "m_minLoadingTime": 1,
+            "m_autoSaveTimeInterval": 60, "m_expAddedTextOffset": [0, 2, 0],
+            "m_playerLevelCount": 4, "m_playerNeededExpPerLevel": [10, 20, 30],
+            "m_playerStatsByLevel": [{}, {}, {}], "m_playerUpgradeCostByLevel": [0, 5, 10],
+            "m_mainLevelDataArray": [{"mainBuildingUUID": "hall0"},
+                                     {"mainBuildingUUID": "hall1", "unlockConditionMinMainBuildingLevel": 2},
+                                     {"mainBuildingUUID": "hall2", "unlockConditionMinMainBuildingLevel": 2}],
+            "m_lootPrefabsByType": ["loot/wood", "loot/stone", "loot/gold", "loot/goldbar"],
+            "m_lootIconsByType": ["ui/circle", "ui/circle", "ui/circle", "ui/circle"],
+            "m_buffChances": [0, 0, 0, 0], "m_buffNames": ["a", "b", "c", "d"]}})");
+        std::string mains, dungeons;
+        for (int i = 0; i < mainLevels; ++i) {
+            AddContent("levels/main_" + std::to_string(i), LevelJson("Main_" + std::to_string(i), "Peaceful", levelExtras));
+            mains += (i ? ", " : "") + std::string("\"levels/main_") + std::to_string(i) + "\"";
+        }
+        for (int i = 0; i < dungeonLevels; ++i) {
+            AddContent("levels/dungeon_" + std::to_string(i),
+                       LevelJson("Dungeon_" + std::to_string(i), "Dungeon", levelExtras));
+            dungeons += (i ? ", " : "") + std::string("\"levels/dungeon_") + std::to_string(i) + "\"";
+        }
+        AddContent("game", R"({"object": {"name": "Game", "components": [
+            {"type": "GameManager", "m_data": "tuning", "m_loadingScreenFadeDuration": 0.25,
+             "m_saveDataManager": {"m_skinTable": "skins", "m_startGoldCount": 10},
+             "m_cameraStartup": {"ref": "StartupCamera"},
+             "m_adMediationManager": {"ref": "Ads", "component": "AdMediationStarter"},
+             "m_objPoolsLoot": [{"ref": "Pools/Wood"}, {"ref": "Pools/Stone"}, {"ref": "Pools/Gold"},
+                                {"ref": "Pools/GoldBar"}],
+             "m_objPoolTextLootCollected": {"ref": "Pools/LootText"}, "m_objPoolTextDamage": {"ref": "Pools/Damage"},
+             "m_mainWorldLevels": [)" + mains + R"(], "m_dungeonLevels": [)" + dungeons + R"(],
+             "loadingPanel": {"ref": "LoadingPanel"}},
+            {"type": "ScenePrefabManager"}],
+          "children": [
+            {"name": "Pools", "children": [
+                {"name": "Wood", "components": [{"type": "ObjectPool", "m_prefab": "loot/wood", "m_capacity": 3}]},
+                {"name": "Stone", "components": [{"type": "ObjectPool", "m_prefab": "loot/stone", "m_capacity": 3}]},
+                {"name": "Gold", "components": [{"type": "ObjectPool", "m_prefab": "loot/gold", "m_capacity": 3}]},
+                {"name": "GoldBar", "components": [{"type": "ObjectPool", "m_prefab": "loot/goldbar", "m_capacity": 3}]},
+                {"name": "LootText", "components": [{"type": "ObjectPool", "m_prefab": "text/loot", "m_capacity": 4}]},
+                {"name": "Damage", "components": [{"type": "ObjectPool", "m_prefab": "text/damage", "m_capacity": 4}]}]},
+            {"name": "Ads", "components": [{"type": "AdMediationStarter"}]},
+            {"name": "UI", "components": [{"type": "ConsentGate"}]},
+            {"name": "LoadingPanel", "components": [{"type": "LoadingPanel"}]},
+            {"name": "StartupCamera"})" + gameExtras + R"(]}})");
+    }
+
+    static std::string LevelJson(const std::string& name, const std::string& type, const std::string& extras) {
+        return R"({"object": {"name": ")" + name + R"(", "components": [{"type": "LevelManager", "m_levelType": ")" +
+               type + R"("}], "children": [
+                 {"name": "Player", "tag": "Player", "position": [1, 0, 2],
+                  "components": [{"type": "PlayerInventory"}, {"type": "FakeCharacter"}]})" +
+               extras + "]}}";
+    }
+
+    GameManager& StartGame() {
+        engine::Instantiate(*Content().FindTemplate("game"));
+        GameManager* manager = GameManager::Instance();
+        EXPECT_NE(manager, nullptr);
+        return *manager;
+    }
+    // Runs frames until the start-up routine waits for consent, answers it, and runs until Init.
+    void StartAndInitialise(bool accept = true) {
+        StartGame();
+        ASSERT_TRUE(GetEngine().RunUntil([this] { return m_dialog.IsShown(); }, 600));
+        m_dialog.Reply(accept);
+        ASSERT_TRUE(GetEngine().RunUntil([] { return GameManager::IsInitialized(); }, 60));
+    }
+
+    GameManager& Manager() { return *GameManager::Instance(); }
+    LevelManager* Level() { return GameManager::CurrentLevel(); }
+    fs::path SaveFile() const { return m_dataDir / "Tallowmere.dat"; }
+
+    fs::path m_dataDir;
+    float m_adsDelay = 0;
+    bool m_adsNever = false;
+    engine::Platform* m_platform = nullptr;
+    sdk::SdkServices* m_services = nullptr;
+    HeldConsentDialog m_dialog;
+};
+
+}  // namespace game::testing
