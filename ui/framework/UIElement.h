@@ -3,7 +3,7 @@
 // loading screen and the dimming background. The manager sets every field below; an element only reads them.
 
 #include "engine/scene/Component.h"
-#include "ui/framework/UILayer.h"
+#include "ui/framework/UIElementTypes.h"
 #include "ui/framework/UITemplateCheck.h"
 
 #include <string>

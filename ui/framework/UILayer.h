@@ -1,6 +1,6 @@
 #pragma once
-// The layers the game draws its interface elements on (higher above lower) and how long an element lives.
-// The window manager itself treats a layer as a plain int; these are the game's names for them.
+// The layers the game draws its interface elements on, higher above lower. The window manager itself treats a
+// layer as a plain int; these are the game's names for them (content names them, the window catalog checks them).
 
 #include "engine/content/EnumNames.h"
 
@@ -23,19 +23,6 @@ enum class UILayer : int32_t {
     DebugUI = 8,            // bounds the counted popup layers
 };
 
-inline constexpr int kMinUILayer = static_cast<int>(UILayer::BlackBackground);
-inline constexpr int kMaxUILayer = static_cast<int>(UILayer::DebugUI);
-
-constexpr int LayerValue(UILayer layer) { return static_cast<int>(layer); }
-
-enum class UILifeTime : int32_t {
-    Permanent = 0,      // survives scene changes
-    CurrentScene = 1,   // destroyed when the active scene changes
-};
-
-// What happens to an element once it has finished closing (also the window animator's last step).
-enum class FinalAction : int32_t { None = 0, DisableSelf = 1, DestroySelf = 2, Loop = 3 };
-
 }  // namespace game
 
 template <> struct engine::EnumNames<game::UILayer> {
@@ -46,13 +33,4 @@ template <> struct engine::EnumNames<game::UILayer> {
         {game::UILayer::Flyer, "Flyer"},                     {game::UILayer::PopupWindow, "PopupWindow"},
         {game::UILayer::PrivacyPolicy, "PrivacyPolicy"},     {game::UILayer::MessageBox, "MessageBox"},
         {game::UILayer::LoadingScreen, "LoadingScreen"},     {game::UILayer::DebugUI, "DebugUI"}};
-};
-template <> struct engine::EnumNames<game::UILifeTime> {
-    static constexpr std::pair<game::UILifeTime, std::string_view> values[] = {
-        {game::UILifeTime::Permanent, "Permanent"}, {game::UILifeTime::CurrentScene, "CurrentScene"}};
-};
-template <> struct engine::EnumNames<game::FinalAction> {
-    static constexpr std::pair<game::FinalAction, std::string_view> values[] = {
-        {game::FinalAction::None, "None"}, {game::FinalAction::DisableSelf, "DisableSelf"},
-        {game::FinalAction::DestroySelf, "DestroySelf"}, {game::FinalAction::Loop, "Loop"}};
 };

@@ -99,7 +99,7 @@ void UIManager::Init(IPrivacyPolicySaveData* privacyPolicySaveData, int messageB
     }
     if (m_gateHooks.setPlayerMovementEnabled) m_gateHooks.setPlayerMovementEnabled(false);
     if (m_gateHooks.setLoadingPanelVisible) m_gateHooks.setLoadingPanelVisible(!m_consent->HasGdprConsent());
-    m_consent->SetDialog(&m_consentDialog);
+    if (m_attachConsentDialog) m_consent->SetDialog(&m_consentDialog);
     engine::Ref<UIManager> self = this;
     m_consent->StartFlow([self] {
         if (UIManager* manager = self.Get()) manager->OnConsentFlowDone();

@@ -20,7 +20,7 @@
 #include "engine/time/Event.h"
 #include "ui/framework/UIConsentDialog.h"
 #include "ui/framework/UIElement.h"
-#include "ui/framework/UILayer.h"
+#include "ui/framework/UIElementTypes.h"
 
 #include <functional>
 #include <memory>
@@ -76,6 +76,9 @@ public:
     void SetConsentGateHooks(ConsentGateHooks hooks) { m_gateHooks = std::move(hooks); }
     // The consent manager and ad SDK the gate talks to; those of the engine's SdkServices when not set.
     void SetServices(sdk::IConsentManager* consent, sdk::IAdMediationSdk* ads);
+    // Init makes the consent window the consent manager's dialog unless told not to (runs whose dialog is answered
+    // by script keep theirs).
+    void SetAttachConsentDialog(bool attach) { m_attachConsentDialog = attach; }
 
     // Once, from the game's start-up. Starts the consent flow.
     virtual void Init(IPrivacyPolicySaveData* privacyPolicySaveData, int messageBoxLayer, int popupWindowLayer,
@@ -172,15 +175,17 @@ private:
     engine::Ref<UIElement> m_blackBackground;
     engine::Ref<UIElement> m_privacyPolicy;
     engine::Ref<UIElement> m_privacyPolicyBanner;
-    int m_messageBoxLayer = LayerValue(UILayer::MessageBox);
-    int m_popupWindowLayer = LayerValue(UILayer::PopupWindow);
-    int m_blackBackgroundLayer = LayerValue(UILayer::BlackBackground);
-    int m_privacyPolicyLayer = LayerValue(UILayer::PrivacyPolicy);
-    int m_debugUILayer = LayerValue(UILayer::DebugUI);
+    // The game's layers until Init gives them (UILayer.h names them).
+    int m_messageBoxLayer = 6;
+    int m_popupWindowLayer = 4;
+    int m_blackBackgroundLayer = -3;
+    int m_privacyPolicyLayer = 5;
+    int m_debugUILayer = 8;
     IPrivacyPolicySaveData* m_privacyPolicySaveData = nullptr;
     int m_popupWindowCount = 0;
     bool m_isPrivacyPolicyDone = false;
     bool m_initialized = false;
+    bool m_attachConsentDialog = true;
 
     ConsentGateHooks m_gateHooks;
     sdk::IConsentManager* m_consent = nullptr;

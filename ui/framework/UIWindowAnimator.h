@@ -9,7 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "ui/framework/UILayer.h"
+#include "ui/framework/UIElementTypes.h"
 #include "ui/framework/UITemplateCheck.h"
 #include "ui/framework/UIWindowAnimationData.h"
 

@@ -11,6 +11,7 @@
 
 #include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
+#include "ui/framework/UIElementTypes.h"
 #include "ui/framework/UILayer.h"
 
 #include <string>
