@@ -41,8 +41,9 @@ struct SoundHandle {
 class BaseAudioManager2D : public engine::Component, public IEventListener {
 public:
     static void Describe(engine::Fields<BaseAudioManager2D>& f);
-    engine::AssetRef<SoundTable> m_soundTable;
+    engine::AssetRef<SoundTable> m_soundTable;   // every sound by id ("audio/sound_table"); none: all silent
 
+    // Room for every voice alive plus as many ended ones waiting for the frame's clean-up.
     static constexpr size_t kOneShotCapacity = 2 * engine::AudioMixer::kMaxVoices;
 
     static BaseAudioManager2D* InstanceBase();
