@@ -7,6 +7,8 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UISystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "sdk/SdkServices.h"
@@ -26,6 +28,9 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
         input = std::make_unique<engine::DesktopInputSource>();
     }
     engine.AddSystem(std::make_unique<engine::Input>(std::move(input)));
+    // Tweens before the UI, so tweened values show in the same frame; the UI after the input it reads.
+    engine.AddSystem(std::make_unique<engine::TweenSystem>());
+    engine.AddSystem(std::make_unique<engine::UISystem>());
 
     engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));
     engine.AddSystem(std::make_unique<engine::NavigationSystem>());
