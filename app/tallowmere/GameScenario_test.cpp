@@ -1,0 +1,332 @@
+// Scenarios of the whole game, headless, on the shipped content: the start-up of a new install, auto-save, level
+// switches, a restart from the saved file, quitting, and content that refuses to start.
+#include "app/tallowmere/GameContent.h"
+#include "app/tallowmere/GameSession.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/TimeScaleManager.h"
+#include "engine/log/Log.h"
+#include "engine/scene/ProcessState.h"
+#include "engine/scene/Tags.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "save/SaveDataFunctions.h"
+#include "sdk/ScriptedConsentDialog.h"
+#include "sdk/SdkServices.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <fstream>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LogLevel;
+
+class GameScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetPrinting(false);
+        std::string pattern = (fs::temp_directory_path() / "tallowmere-scenario-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        m_options.headless = true;
+        m_options.fastBoot = true;
+        m_options.consent = "accept";
+        m_options.dataDir = (m_root / "data").string();
+    }
+    void TearDown() override {
+        m_session.reset();
+        fs::remove_all(m_root);
+    }
+
+    // A fresh run, as a new process would start it.
+    GameSession& Launch() {
+        m_session.reset();
+        engine::Layers::ResetToDefaults();
+        engine::ProcessState::ResetAll();
+        m_session = std::make_unique<GameSession>(m_options);
+        EXPECT_TRUE(m_session->Start());
+        return *m_session;
+    }
+    engine::Engine& Engine() { return m_session->GetEngine(); }
+    bool RunUntil(const std::function<bool()>& condition, float seconds) {
+        return Engine().RunUntil(condition, static_cast<int>(seconds * 60));
+    }
+    bool RunUntilInit() {
+        return RunUntil([] { return GameManager::IsInitialized(); }, 30);
+    }
+    void RunSwitch(LevelType type, int index) {
+        GameManager::Instance()->SwitchLevel(type, index, "", false);
+        ASSERT_TRUE(GameManager::Instance()->IsSwitchingLevel());
+        ASSERT_TRUE(RunUntil([] { return !GameManager::Instance()->IsSwitchingLevel(); }, 5));
+    }
+    fs::path SaveFile() const { return m_root / "data" / "Tallowmere.dat"; }
+    std::optional<SaveData> SavedRecord() const { return SaveDataFunctions::Load(SaveFile()); }
+    double Now() { return Engine().GetTime().UnscaledTime(); }
+
+    fs::path m_root;
+    CommandLine m_options;
+    std::unique_ptr<GameSession> m_session;
+};
+
+TEST_F(GameScenario, ANewInstallBootsWaitsForTheAdSdkLoadsLevelZeroAndSavesOnlyOnceConsentIsDone) {
+    m_options.consent = "";   // the dialog waits until the test answers it
+    Launch();
+    double gameSceneAt = -1, levelAt = -1;
+    ASSERT_TRUE(RunUntil([&] {
+        if (gameSceneAt < 0 && GameManager::Instance()) gameSceneAt = Now();
+        if (levelAt < 0 && GameManager::CurrentLevel()) levelAt = Now();
+        return levelAt >= 0;
+    }, 10));
+    EXPECT_GT(gameSceneAt, 0) << "the boot scene came first";
+    EXPECT_GE(levelAt - gameSceneAt, 1.0) << "level 0 waits for the ad SDK's second";
+    EXPECT_EQ(GameManager::CurrentLevelIndex(), 0);
+    EXPECT_EQ(GameManager::CurrentLevel()->GetGameObject().Name(), "Level_Main_0");
+    EXPECT_EQ(GameManager::State(), GameManagerState::InitInProgress);
+    EXPECT_TRUE(GameManager::Instance()->IsNewInstall());
+
+    Engine().RunFrames(120);
+    EXPECT_EQ(GameManager::State(), GameManagerState::InitInProgress);
+    EXPECT_TRUE(m_session->Services().Consent().IsDialogShowing() || !m_session->Services().Consent().IsFlowDone());
+    EXPECT_FALSE(fs::exists(SaveFile()));
+
+    // The dialog is answered the way --consent answers it.
+    sdk::ScriptedConsentDialog accept(true);
+    m_session->Services().Consent().SetDialog(&accept);
+    ASSERT_TRUE(RunUntilInit());
+    EXPECT_FALSE(fs::exists(SaveFile())) << "no save before Init, and none at Init";
+
+    m_session->Quit();
+    const std::optional<SaveData> record = SavedRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->m_lootTypeCounts->Items(), (std::vector<int>{0, 0, 10, 0}));
+    EXPECT_EQ(record->m_equippedSkins->Count(), 2);
+    EXPECT_EQ(record->m_buffs->Count(), 4);
+    EXPECT_TRUE(record->m_hasConsentAdvertising);
+    EXPECT_NE(record->m_timeLastSave, 0);
+}
+
+TEST_F(GameScenario, AutoSaveWritesAfterSixtySecondsOfUnscaledTimeEvenWhilePaused) {
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    TimeScaleManager::Pause();
+    Engine().RunFrames(59 * 60);
+    EXPECT_FALSE(fs::exists(SaveFile()));
+    Engine().RunFrames(2 * 60);
+    EXPECT_TRUE(fs::exists(SaveFile()));
+    TimeScaleManager::Unpause();
+}
+
+// Notes what a switch raises, and whether the file was written and the old level still existed at the load.
+class SwitchWatch final : public IEventListener {
+public:
+    explicit SwitchWatch(fs::path file) : m_file(std::move(file)) {
+        EventManager::AddListener(this, LoadingScenePrefabEvent::ID);
+        m_start = GameManager::OnSwitchLevelStart().Subscribe([this](LevelType, int i) { Note("start", i); });
+        m_end = GameManager::OnSwitchLevelEnd().Subscribe([this](LevelType, int i) { Note("end", i); });
+    }
+    ~SwitchWatch() override { EventManager::RemoveListener(this, LoadingScenePrefabEvent::ID); }
+    void OnEvent(const BaseEvent& event) override {
+        const auto* load = event.As<LoadingScenePrefabEvent>();
+        Note(load->newSceneLoaded ? "loaded" : "loading", load->newSceneIndex);
+        if (!load->newSceneLoaded) {
+            const std::optional<SaveData> saved = SaveDataFunctions::Load(m_file);
+            savedTarget = saved ? saved->m_levelIndex : -1;
+            oldLevelAlive = static_cast<bool>(leaving);
+        }
+    }
+    void Note(const char* what, int index) {
+        entries.push_back(std::string(what) + " " + std::to_string(index));
+        times.push_back(engine::Time::Current().UnscaledTime());
+    }
+    std::vector<std::string> entries;
+    std::vector<double> times;
+    engine::Ref<engine::GameObject> leaving;
+    int savedTarget = -2;
+    bool oldLevelAlive = false;
+
+private:
+    fs::path m_file;
+    engine::Subscription m_start, m_end;
+};
+
+TEST_F(GameScenario, SwitchingZeroToOneAndBackSavesFirstWaitsAndDropsASecondRequest) {
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    for (const auto& [from, to] : {std::pair{0, 1}, std::pair{1, 0}}) {
+        SwitchWatch watch(SaveFile());
+        watch.leaving = &GameManager::CurrentLevel()->GetGameObject();
+        const double start = Now();
+        GameManager::Instance()->SwitchLevel(LevelType::Peaceful, to, "", false);
+        GameManager::Instance()->SwitchLevel(LevelType::Peaceful, 2, "", false);
+        ASSERT_TRUE(RunUntil([] { return !GameManager::Instance()->IsSwitchingLevel(); }, 5));
+
+        EXPECT_THAT(watch.entries, ::testing::ElementsAre("start " + std::to_string(to), "loading " + std::to_string(to),
+                                                          "loaded " + std::to_string(to), "end " + std::to_string(to)));
+        EXPECT_EQ(watch.savedTarget, to) << "saved before the old level went";
+        EXPECT_TRUE(watch.oldLevelAlive);
+        EXPECT_GE(watch.times[1] - start, 0.35 - 1e-6) << "the load waits for the loading screen's fade";
+        EXPECT_GE(watch.times[3] - start, 1.0 - 1e-6) << "the switch lasts the minimum loading time";
+        EXPECT_LT(watch.times[3] - start, 1.0 + 2.0 / 60);
+        EXPECT_EQ(GameManager::CurrentLevelIndex(), to);
+        Engine().RunFrames(1);
+        EXPECT_FALSE(watch.leaving);
+        (void)from;
+    }
+}
+
+TEST_F(GameScenario, ThePlayerWalkingIntoAnExitSwitchesLevels) {
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    engine::GameObject* exit = Engine().GetWorld().FindByName("Exit_To_StoneHills");
+    engine::GameObject* player = GameManager::CurrentLevel()->Player();
+    ASSERT_NE(exit, nullptr);
+    ASSERT_NE(player, nullptr);
+    player->GetTransform().SetPosition(exit->GetTransform().Position());
+    ASSERT_TRUE(RunUntil([] { return GameManager::Instance()->IsSwitchingLevel(); }, 0.2f));
+    ASSERT_TRUE(RunUntil([] { return !GameManager::Instance()->IsSwitchingLevel(); }, 5));
+    EXPECT_EQ(GameManager::CurrentLevelIndex(), 1);
+    EXPECT_EQ(GameManager::CurrentLevel()->GetGameObject().Name(), "Level_Main_1");
+}
+
+TEST_F(GameScenario, ARestartRestoresGoldAndProgressAndBeginsAgainInLevelZero) {
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    SaveDataManager& save = GameManager::Instance()->SaveManager();
+    save.AddCoins(25);
+    save.AddPlayerExp(30);   // 20 to level 1, then 10 toward level 2
+    RunSwitch(LevelType::Peaceful, 1);
+    RunSwitch(LevelType::Dungeon, 0);
+    m_session->Quit();
+    std::optional<SaveData> saved = SavedRecord();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->m_levelIndex, 0);
+    EXPECT_EQ(saved->m_lastPeacefulLevelIndex, 1);
+
+    m_options.consent = "";   // answered in the first run: the dialog does not come again
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    const SaveDataManager& restored = GameManager::Instance()->SaveManager();
+    EXPECT_FALSE(GameManager::Instance()->IsNewInstall());
+    EXPECT_EQ(restored.GetCoins(), 35);
+    EXPECT_EQ(restored.Data().m_playerLevel, 1);
+    EXPECT_EQ(restored.Data().m_playerExp, 10);
+    EXPECT_EQ(GameManager::CurrentLevelIndex(), 0);
+    EXPECT_EQ(GameManager::CurrentLevelType(), LevelType::Peaceful);
+    EXPECT_EQ(restored.Data().m_lastPeacefulLevelIndex, 0);
+}
+
+TEST_F(GameScenario, QuittingSavesOnceHoweverOftenItIsAsked) {
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    int quits = 0;
+    auto subscription = Engine().GetTime().OnApplicationQuit.Subscribe([&] { ++quits; });
+    Engine().GetTime().NotifyApplicationQuit();   // the window's close button
+    m_session->Quit();                             // then the end of the run
+    m_session->Quit();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(Engine().QuitRequested());
+    EXPECT_TRUE(fs::exists(SaveFile()));
+}
+
+TEST_F(GameScenario, AnAdSdkThatNeverReportsKeepsTheGameWaitingWithoutALevel) {
+    m_options.adsNeverInit = true;
+    Launch();
+    Engine().RunFrames(20 * 60);
+    EXPECT_EQ(GameManager::State(), GameManagerState::NotInit);
+    EXPECT_EQ(GameManager::CurrentLevel(), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------- broken content
+
+struct BrokenContent {
+    const char* name;
+    const char* file;       // under content/
+    const char* contents;   // null: the file is removed
+    const char* message;    // part of the one error line
+};
+
+class BrokenShippedContent : public GameScenario, public ::testing::WithParamInterface<BrokenContent> {};
+
+TEST_P(BrokenShippedContent, RefusesToStartWithOneErrorLine) {
+    const fs::path content = m_root / "content";
+    fs::copy(ShippedContentFolder(), content, fs::copy_options::recursive);
+    const fs::path target = content / GetParam().file;
+    if (GetParam().contents) {
+        std::ofstream(target, std::ios::trunc) << GetParam().contents;
+    } else {
+        fs::remove(target);
+    }
+    m_options.contentDir = content.string();
+    engine::ProcessState::ResetAll();
+    engine::Layers::ResetToDefaults();
+    engine::LogCapture log;
+    GameSession session(m_options);
+    EXPECT_FALSE(session.Start());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().message)) << (log.Lines().empty() ? "" : log.Lines()[0].message);
+}
+
+INSTANTIATE_TEST_SUITE_P(App, BrokenShippedContent, ::testing::Values(
+    BrokenContent{"tuning_missing", "data/game_manager_data.json", nullptr,
+                  "unknown GameManagerData \"data/game_manager_data\""},
+    BrokenContent{"tuning_empty", "data/game_manager_data.json", "", "data/game_manager_data.json: /: invalid JSON"},
+    BrokenContent{"tuning_cut_short", "data/game_manager_data.json",
+                  R"({"data": "GameManagerData", "values": {"m_playerLevelCount": 10)", "game_manager_data.json"},
+    BrokenContent{"tuning_table_short", "data/game_manager_data.json",
+                  R"({"data": "GameManagerData", "values": {"m_playerLevelCount": 10, "m_playerNeededExpPerLevel": [5]}})",
+                  "data/game_manager_data.json: /values/m_playerNeededExpPerLevel: expected at least 9"},
+    BrokenContent{"level_missing", "levels/main_1.json", nullptr, "unknown template \"levels/main_1\""},
+    BrokenContent{"level_damaged", "levels/main_2.json",
+                  R"({"object": {"name": "Level_Main_2", "components": [{"type": "LevelManager", "m_killY": "deep"}]}})",
+                  "levels/main_2.json: /object/components/0/m_killY: expected a number"},
+    BrokenContent{"skins_without_weapon", "data/skin_catalog.json",
+                  R"({"data": "SkinCatalog", "values": {"m_skins": [{"m_name": "Woodcutter", "m_category": 0}]}})",
+                  "expected at least one Character and one Weapon skin"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------------------------------------- the executable
+
+#ifdef TALLOWMERE_GAME_BINARY
+// Runs the game binary headless until it reports Init in its log, then sends it `signals` SIGTERMs.
+int RunGameAndSignal(const fs::path& dataDir, int signals, bool& saved) {
+    const fs::path log = dataDir.parent_path() / "game.log";
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen(log.c_str(), "w", stdout);
+        std::freopen(log.c_str(), "a", stderr);
+        execl(TALLOWMERE_GAME_BINARY, TALLOWMERE_GAME_BINARY, "--headless", "--frames", "100000000", "--fast-boot",
+              "--consent", "accept", "--ads-init-delay", "0", "--data-dir", dataDir.c_str(), nullptr);
+        _exit(127);
+    }
+    auto logSays = [&](const std::string& text) {
+        std::ifstream in(log);
+        std::string all((std::istreambuf_iterator<char>(in)), {});
+        return all.find(text) != std::string::npos;
+    };
+    for (int i = 0; i < 600 && !logSays("GameManager_Init: initialised"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (int i = 0; i < signals; ++i) kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    saved = fs::exists(dataDir / "Tallowmere.dat");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(GameScenario, ASignalQuitsTheGameAsTheApplicationQuitSavingOnceAndExitingZero) {
+    bool saved = false;
+    EXPECT_EQ(RunGameAndSignal(m_root / "data", 1, saved), 0);
+    EXPECT_TRUE(saved);
+}
+#endif
+
+}  // namespace
+}  // namespace game

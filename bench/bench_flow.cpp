@@ -1,0 +1,148 @@
+// The game spine's speed on the shipped content, headless:
+//   - start-up: from an empty process state to the first frame in which main-world level 0 exists, with the
+//     fast boot and an ad SDK that reports at once (the boot and the SDK's waits pass on the simulated clock);
+//   - a level switch into a 500-object level and back: the frame time of the switch's frames (its waits are
+//     frames of their own), reported as the longest frame and the sum of the frames that do the work.
+#include "app/tallowmere/GameSession.h"
+#include "engine/log/Log.h"
+#include "engine/scene/ProcessState.h"
+#include "engine/scene/Tags.h"
+#include "game/flow/GameManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdlib.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct TempFolder {
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "tallowmere-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() { fs::remove_all(path); }
+    fs::path path;
+};
+
+game::CommandLine Options(const fs::path& data) {
+    game::CommandLine options;
+    options.headless = true;
+    options.fastBoot = true;
+    options.consent = "accept";
+    options.adsInitDelay = 0;
+    options.dataDir = data.string();
+    return options;
+}
+
+std::unique_ptr<game::GameSession> NewSession(const fs::path& data) {
+    engine::Layers::ResetToDefaults();
+    engine::ProcessState::ResetAll();
+    auto session = std::make_unique<game::GameSession>(Options(data));
+    if (!session->Start()) return nullptr;
+    return session;
+}
+
+void BM_StartupToLevelZero(benchmark::State& state) {
+    engine::Log::SetPrinting(false);
+    for (auto _ : state) {
+        TempFolder data;
+        const Clock::time_point start = Clock::now();
+        auto session = NewSession(data.path);
+        if (!session) {
+            state.SkipWithError("content did not load");
+            return;
+        }
+        int frames = 0;
+        while (!game::GameManager::CurrentLevel() && frames < 10'000) {
+            session->GetEngine().Frame();
+            ++frames;
+        }
+        session->GetEngine().Frame();   // level 0's first frame
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.counters["frames"] = frames + 1;
+    }
+}
+BENCHMARK(BM_StartupToLevelZero)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A level of 500 objects: ground, rows of static boxes and pillars with renderers and colliders, the player.
+std::string BigLevel() {
+    std::string children = R"({"template": "templates/player/player", "name": "Player", "position": [0, 0, -30]},
+        {"name": "Ground", "layer": "Ground", "position": [0, -0.5, 0], "scale": [80, 1, 80],
+         "components": [{"type": "MeshRenderer", "m_mesh": "cube", "m_material": "materials/grass"},
+                        {"type": "BoxCollider"}]})";
+    for (int i = 0; i < 166; ++i) {
+        const int x = (i % 14) * 5 - 33, z = (i / 14) * 5 - 28;
+        children += R"(, {"name": "Crate_)" + std::to_string(i) + R"(", "layer": "Obstacle", "position": [)" +
+                    std::to_string(x) + ", 0.5, " + std::to_string(z) + R"(],
+            "components": [{"type": "MeshRenderer", "m_mesh": "cube", "m_material": "materials/wood", "m_castShadows": true},
+                           {"type": "BoxCollider"}],
+            "children": [{"name": "Lid", "position": [0, 0.6, 0], "scale": [1.1, 0.2, 1.1],
+                          "components": [{"type": "MeshRenderer", "m_mesh": "cube", "m_material": "materials/rock"}]},
+                         {"name": "Marker", "position": [0, 1, 0]}]})";
+    }
+    return R"({"object": {"name": "Level_Big", "components": [{"type": "LevelManager", "m_levelType": "Peaceful",
+        "m_navMeshData": {"enabled": true, "walkableLayers": ["Ground"]}, "m_overrideRenderSettings": true,
+        "m_enableFog": true}], "children": [)" + children + "]}}";
+}
+
+void BM_LevelSwitch500(benchmark::State& state) {
+    engine::Log::SetPrinting(false);
+    TempFolder data;
+    auto session = NewSession(data.path);
+    if (!session) {
+        state.SkipWithError("content did not load");
+        return;
+    }
+    engine::Engine& engine = session->GetEngine();
+    if (auto error = engine.Content().AddSource("levels/bench_big", "levels/bench_big.json", BigLevel())) {
+        state.SkipWithError(error->what());
+        return;
+    }
+    if (auto error = engine.Content().CompileAll()) {
+        state.SkipWithError(error->what());
+        return;
+    }
+    engine.RunUntil([] { return game::GameManager::IsInitialized(); }, 10'000);
+    game::GameManager& manager = *game::GameManager::Instance();
+    manager.m_mainWorldLevels[1] =
+        engine::AssetRef<engine::Template>("levels/bench_big", engine.Content().FindTemplate("levels/bench_big"));
+    const size_t objectsBefore = engine.GetWorld().ObjectCount();
+
+    double worst = 0, work = 0, total = 0;
+    int switches = 0, objects = 0;
+    for (auto _ : state) {
+        for (int target : {1, 0}) {
+            Clock::time_point start = Clock::now();
+            manager.SwitchLevel(game::LevelType::Peaceful, target, "", false);
+            double first = std::chrono::duration<double>(Clock::now() - start).count();
+            double longest = 0, sum = first;
+            while (manager.IsSwitchingLevel()) {
+                const Clock::time_point frameStart = Clock::now();
+                engine.Frame();
+                const double frame = std::chrono::duration<double>(Clock::now() - frameStart).count();
+                longest = std::max(longest, frame);
+                sum += frame;
+            }
+            engine.Frame();   // the old level dies at the end of the load's frame; count the frame after too
+            if (target == 1) objects = static_cast<int>(engine.GetWorld().ObjectCount() - objectsBefore);
+            worst = std::max(worst, std::max(longest, first));
+            total += sum;
+            // The work is the call (its save) and the load's frame; the rest are the fade's and the minimum's.
+            work += first + longest;
+            ++switches;
+        }
+        state.SetIterationTime(work / switches);
+    }
+    state.counters["worst_frame_ms"] = worst * 1000;
+    state.counters["work_ms_per_switch"] = work / switches * 1000;
+    state.counters["all_frames_ms_per_switch"] = total / switches * 1000;
+    state.counters["level_objects"] = objects;
+}
+BENCHMARK(BM_LevelSwitch500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
