@@ -40,6 +40,7 @@ public:
     // Game time since the current (or last) attack began.
     float TimeSinceAttackStarted() const;
     CharacterType Type() const { return m_charType; }
+    ICharacterInput* Input() const;
 
     void Awake() override;
     void Update() override;
@@ -53,7 +54,6 @@ private:
     double m_timeAttackStarted = 0;
     Timer m_timer;
     CharacterType m_charType = CharacterType::None;
-    int m_torsoLayer = -1;
     engine::Ref<engine::Animator> m_animator;
     engine::Ref<ICharacterInput> m_input;
     engine::Ref<CharacterTransform> m_charTransform;

@@ -78,6 +78,8 @@ public:
     static void SetSources(Sources sources);
 
     static std::optional<CharacterTuning> Tuning();
+    // The tuning, or the defaults of CharacterTuning while the game has none.
+    static CharacterTuning TuningOrDefaults();
     static SaveData* SaveRecord();
     static std::optional<CharacterLevel> Level();
     static ICharacterHud* Hud();

@@ -63,8 +63,9 @@ public:
     static engine::Event<CharacterStatus&>& OnCharRevived();
 
     // --- stats and health
-    // The effective stats, recomputed on every call: the player's from its stat levels (plus its pets), a
-    // minion's with its loot miner's loot value, everyone else's m_stats.
+    // The effective stats, recomputed on every call: the player's from its stat levels (plus its pets; m_stats
+    // while the game has no tuning or record), a minion's with its loot miner's loot value, everyone else's
+    // m_stats.
     Stats GetStats() const;
     void SetStats(const Stats& stats) { m_stats = stats; }
     // Adds movement speed, loot value, maximum health and strength; the loot capacity stays.
@@ -89,12 +90,12 @@ public:
     bool HasAnyBuff() const;
 
     // --- components
-    CharacterAnimator* CharAnimator() const { return m_charAnimator.Get(); }
-    CharacterTransform* CharTransform() const { return m_charTransform.Get(); }
-    CharacterMovement* CharMovement() const { return m_charMovement.Get(); }
-    ICharacterInput* Input() const { return m_input.Get(); }
-    engine::Rigidbody* Body() const { return m_rigidbody.Get(); }
-    UIHealthBar* HealthBar() const { return m_healthBar.Get(); }
+    CharacterAnimator* CharAnimator() const;
+    CharacterTransform* CharTransform() const;
+    CharacterMovement* CharMovement() const;
+    ICharacterInput* Input() const;
+    engine::Rigidbody* Body() const;
+    UIHealthBar* HealthBar() const;
 
     // ICharacterStatus
     engine::Event<engine::Vector3>& DeathEvent() override { return OnDeath; }

@@ -2,6 +2,7 @@
 // What kind of character a scene object is, derived from its tag once when the character is created.
 
 #include "engine/content/EnumNames.h"
+#include "engine/scene/Tags.h"
 
 #include <cstdint>
 #include <string_view>
@@ -10,6 +11,9 @@
 namespace game {
 
 enum class CharacterType : int32_t { None = -1, Player = 0, Minion = 1, Enemy = 2, Pet = 3, Count = 4 };
+
+// "Player", "Minion", "Enemy" and "Pet" name their kinds; every other tag is None.
+CharacterType CharacterTypeOfTag(engine::Tag tag);
 
 }  // namespace game
 

@@ -1,6 +1,7 @@
 #pragma once
 // The colour flash of a hit: a few blends toward the hit colour and back on the materials of the character's
-// renderers (their own copies), or, with a custom shader, the material value "_GetHitPercentage".
+// renderers (their own copies), or, with a custom shader, the material value "_GetHitPercentage". The blend
+// starts from each renderer's own colour tinted by the default colour (white: the renderer's look).
 
 #include "core/Timer.h"
 #include "engine/content/FieldsFwd.h"
@@ -36,6 +37,7 @@ private:
     void Apply(float blend);
 
     std::vector<engine::Ref<engine::MeshRenderer>> m_renderers;
+    std::vector<engine::Color> m_baseColors;   // by renderer, their material's colour when found
     Timer m_lerpTimer;
     int m_currentLerpCount = 0;
     float m_blend = 0;

@@ -1,0 +1,39 @@
+#include "game/characters/CharactersContent.h"
+
+#include "engine/content/ContentLibrary.h"
+#include "game/characters/CameraMovement.h"
+#include "game/characters/CameraScreenShake.h"
+#include "game/characters/CharacterAnimator.h"
+#include "game/characters/CharacterInteractionTrigger.h"
+#include "game/characters/CharacterMovement.h"
+#include "game/characters/CharacterStatus.h"
+#include "game/characters/CharacterTransform.h"
+#include "game/characters/DamageText.h"
+#include "game/characters/GroundChecker.h"
+#include "game/characters/KeyboardInput.h"
+#include "game/characters/MoverDamageColorEffect.h"
+#include "game/characters/PlayerInput.h"
+#include "game/characters/UIHealthBar.h"
+#include "game/characters/UIJoystick.h"
+
+namespace game {
+
+void RegisterCharactersContent(engine::ContentLibrary& content) {
+    engine::ComponentRegistry& components = content.Components();
+    components.Register<CharacterStatus>("CharacterStatus");
+    components.Register<CharacterMovement>("CharacterMovement");
+    components.Register<CharacterTransform>("CharacterTransform");
+    components.Register<CharacterAnimator>("CharacterAnimator");
+    components.Register<GroundChecker>("GroundChecker");
+    components.Register<CharacterInteractionTrigger>("CharacterInteractionTrigger");
+    components.Register<PlayerInput>("PlayerInput");
+    components.Register<KeyboardInput>("KeyboardInput");
+    components.Register<UIJoystick>("UIJoystick");
+    components.Register<UIHealthBar>("UIHealthBar");
+    components.Register<DamageText>("DamageText");
+    components.Register<MoverDamageColorEffect>("MoverDamageColorEffect");
+    components.Register<CameraMovement>("CameraMovement");
+    components.Register<CameraScreenShake>("CameraScreenShake");
+}
+
+}  // namespace game
