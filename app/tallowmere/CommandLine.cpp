@@ -44,7 +44,8 @@ const char* CommandLineHelp() {
            "  --fast-boot            shorten the boot screen's delay\n"
            "  --consent accept|decline  answer the consent dialog by a scripted click\n"
            "  --autoplay             let a simple player play\n"
-           "  --ui-gallery           show every window template in turn\n"
+           "  --ui-gallery           show every window template in turn (Right/Left to step, Q quits);\n"
+           "                         with --screenshot DIR, write DIR/<window>.png for each and stop\n"
            "  --ads-never-init       the ad service never reports that it is ready\n"
            "  --ads-init-delay S     seconds until the ad service is ready (default 1, 0 = next frame)\n";
 }

@@ -13,6 +13,7 @@
 #include "game/flow/FlowContent.h"
 #include "game/flow/GameManager.h"
 #include "save/manager/SaveManagerContent.h"
+#include "ui/framework/UIFrameworkComponents.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     RegisterCoreComponents(components);
     engine::RegisterRenderContent(content);
     engine::RegisterUIContent(content);
+    RegisterUIFrameworkContent(content);
     RegisterGameAudioContent(content);
     // The audio manager follows the player's switches in the game manager's save record.
     AudioManager::SetSettingsSource([]() -> const Settings* {

@@ -2,6 +2,7 @@
 // window closes, the frame count is reached or a signal arrives, and then quits as the application does on a
 // device: the game saves once and the process exits 0. A second SIGINT or SIGTERM exits at once.
 #include "app/tallowmere/CommandLine.h"
+#include "app/tallowmere/GameContent.h"
 #include "app/tallowmere/GameSession.h"
 #include "core/EventManager.h"
 #include "engine/log/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/window/Window.h"
 #include "game/flow/GameManager.h"
+#include "ui/framework/UIGallery.h"
 
 #include <chrono>
 #include <csignal>
@@ -113,6 +115,15 @@ int main(int argc, char** argv) {
     if (parsed.options->help) {
         std::fputs(game::CommandLineHelp(), stdout);
         return 0;
+    }
+    if (parsed.options->uiGallery) {
+        const game::CommandLine& options = *parsed.options;
+        return game::RunUIGallery({.screenshotDir = options.screenshot,
+                                   .width = options.windowWidth,
+                                   .height = options.windowHeight,
+                                   .contentDir = options.contentDir.empty() ? game::ShippedContentFolder().string()
+                                                                            : options.contentDir,
+                                   .registerContent = game::RegisterGameContent});
     }
     return Run(*parsed.options);
 }

@@ -3,7 +3,6 @@
 #include "engine/log/Log.h"
 #include "ui/framework/UIConsentWindow.h"
 #include "ui/framework/UIManager.h"
-#include "ui/framework/UserConsentLocalization.h"
 
 namespace game {
 
@@ -24,9 +23,8 @@ void UIConsentDialog::Show(Answer answer) {
         return;
     }
     m_window = window;
-    const UserConsentLocalization* texts = m_manager.ConsentTexts();
     engine::Ref<UIConsentWindow> shown = window;
-    window->Show(texts ? &texts->Current() : nullptr, [this, shown, answer = std::move(answer)](bool accepted) {
+    window->Show([this, shown, answer = std::move(answer)](bool accepted) {
         if (UIConsentWindow* open = shown.Get()) m_manager.DeactivateUIElement(open);
         answer(accepted);
     });

@@ -3,6 +3,7 @@
 #include "engine/content/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UserConsentLocalization.h"
 
 namespace game {
@@ -24,8 +25,9 @@ void UIConsentWindow::Awake() {
     }
 }
 
-void UIConsentWindow::Show(const UserConsentTexts* texts, std::function<void(bool)> onAnswer) {
-    m_onAnswer = std::move(onAnswer);
+void UIConsentWindow::OnEnable() {
+    UIWindow::OnEnable();
+    const UserConsentTexts* texts = UIManager::CurrentConsentTexts();
     if (!texts) return;
     const std::pair<engine::Text*, const std::string*> fields[] = {{m_textTitle.Get(), &texts->title},
                                                                   {m_textBody.Get(), &texts->body},

@@ -1,6 +1,7 @@
 #pragma once
-// The consent dialog: a title, a text and two answers. It shows the consent texts of the current language and
-// reports the player's answer once; the back key does not dismiss it.
+// The consent dialog: a title, a text and two answers. It shows the manager's consent texts in the current
+// language (the template's own texts without them) and reports the player's answer once; the back key does not
+// dismiss it.
 
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Ref.h"
@@ -16,8 +17,6 @@ class Text;
 
 namespace game {
 
-struct UserConsentTexts;
-
 class UIConsentWindow final : public UIWindow {
 public:
     static void Describe(engine::Fields<UIConsentWindow>& f);
@@ -28,13 +27,14 @@ public:
     engine::Ref<engine::Button> m_buttonDecline;
     engine::Ref<engine::Text> m_textDecline;
 
-    // texts may be null (the template's own texts stay); onAnswer is called once, with true for accept.
-    void Show(const UserConsentTexts* texts, std::function<void(bool accepted)> onAnswer);
+    // onAnswer is called once, with true for accept.
+    void Show(std::function<void(bool accepted)> onAnswer) { m_onAnswer = std::move(onAnswer); }
     bool IsWaitingForAnswer() const { return static_cast<bool>(m_onAnswer); }
     // Answers as the buttons do (keys, autoplay, tests).
     void Answer(bool accepted);
 
     void Awake() override;
+    void OnEnable() override;
     bool OnBackKey() override { return true; }
     std::string TemplateProblem(const engine::Template& source, int node) const override;
 

@@ -79,13 +79,7 @@ void UIManager::Init(IPrivacyPolicySaveData* privacyPolicySaveData, int messageB
     m_privacyPolicyLayer = privacyPolicyLayer;
     m_privacyPolicySaveData = privacyPolicySaveData;
 
-    if (auto texts = engine::Engine::Current().Content().Find<UserConsentLocalization>(kConsentTextsName)) {
-        m_consentTexts = std::make_unique<UserConsentLocalization>(*texts);
-        m_consentTexts->SelectLanguage(UserConsentLocalization::SystemLocale());
-        engine::Log::Info("[Veltran User Consent Manager] Lang ISO {}", m_consentTexts->CurrentLanguageIso());
-    } else {
-        engine::Log::Error("UIManager: the consent texts \"{}\" are missing from content", kConsentTextsName);
-    }
+    LoadConsentTexts();
 
     if (!m_consent) {
         if (sdk::SdkServices* services = sdk::SdkServices::Find()) {
@@ -104,6 +98,18 @@ void UIManager::Init(IPrivacyPolicySaveData* privacyPolicySaveData, int messageB
     m_consent->StartFlow([self] {
         if (UIManager* manager = self.Get()) manager->OnConsentFlowDone();
     });
+}
+
+bool UIManager::LoadConsentTexts() {
+    const auto texts = engine::Engine::Current().Content().Find<UserConsentLocalization>(kConsentTextsName);
+    if (!texts) {
+        engine::Log::Error("UIManager: the consent texts \"{}\" are missing from content", kConsentTextsName);
+        return false;
+    }
+    m_consentTexts = std::make_unique<UserConsentLocalization>(*texts);
+    m_consentTexts->SelectLanguage(UserConsentLocalization::SystemLocale());
+    engine::Log::Info("[Veltran User Consent Manager] Lang ISO {}", m_consentTexts->CurrentLanguageIso());
+    return true;
 }
 
 void UIManager::OnConsentFlowDone() {

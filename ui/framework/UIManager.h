@@ -128,6 +128,8 @@ public:
     // The children of the parent of elements that were there at Init; managed elements come after them.
     int StartChildIndex() const { return m_startChildIndex; }
     engine::Transform* ParentOfElements() const;
+    // Reads the consent texts of content in the system's language (Init does this); false when content has none.
+    bool LoadConsentTexts();
     // The consent texts in the current language; null when content has none.
     const UserConsentLocalization* ConsentTexts() const { return m_consentTexts.get(); }
     // Those of the current manager, or null.
