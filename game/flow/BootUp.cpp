@@ -3,6 +3,7 @@
 #include "engine/app/Engine.h"
 #include "engine/content/Fields.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ bool s_fastBoot = false;
 
 void BootUp::Describe(engine::Fields<BootUp>& f) {
     f("m_delayLoadScene", &BootUp::m_delayLoadScene)("m_loadAsync", &BootUp::m_loadAsync)("m_smooth", &BootUp::m_smooth)
-     ("m_maxSmoothLoadingTime", &BootUp::m_maxSmoothLoadingTime);
+     ("m_maxSmoothLoadingTime", &BootUp::m_maxSmoothLoadingTime)("m_loadingBar", &BootUp::m_loadingBar);
 }
 
 void BootUp::SetFastBoot(bool enabled) { s_fastBoot = enabled; }
@@ -54,6 +55,9 @@ void BootUp::Update() {
     }
 }
 
-void BootUp::SetBar(float value) { m_barValue = value; }
+void BootUp::SetBar(float value) {
+    m_barValue = value;
+    if (engine::Image* bar = m_loadingBar.Get()) bar->SetFillAmount(value);
+}
 
 }  // namespace game

@@ -6,8 +6,13 @@
 #include "engine/app/SceneLoader.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 #include <memory>
+
+namespace engine {
+class Image;
+}
 
 namespace game {
 
@@ -18,6 +23,7 @@ public:
     bool m_loadAsync = true;             // load in the background (else at once)
     bool m_smooth = true;                // the bar also follows m_loadingTimer
     float m_maxSmoothLoadingTime = 2;    // seconds the bar takes at least while smoothing
+    engine::Ref<engine::Image> m_loadingBar;   // a filled image, optional
 
     static constexpr int kGameSceneIndex = 1;
     // Tools and tests shorten the designer delay (the --fast-boot switch).
