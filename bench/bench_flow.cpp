@@ -90,6 +90,12 @@ std::string BigLevel() {
         "m_enableFog": true}], "children": [)" + children + "]}}";
 }
 
+int CountObjects(const engine::GameObject& root) {
+    int count = 1;
+    for (const engine::Transform* child : root.GetTransform().Children()) count += CountObjects(child->GetGameObject());
+    return count;
+}
+
 void BM_LevelSwitch500(benchmark::State& state) {
     engine::Log::SetPrinting(false);
     TempFolder data;
@@ -111,9 +117,8 @@ void BM_LevelSwitch500(benchmark::State& state) {
     game::GameManager& manager = *game::GameManager::Instance();
     manager.m_mainWorldLevels[1] =
         engine::AssetRef<engine::Template>("levels/bench_big", engine.Content().FindTemplate("levels/bench_big"));
-    const size_t objectsBefore = engine.GetWorld().ObjectCount();
 
-    double worst = 0, work = 0, total = 0;
+    double worst = 0, worstWarm = 0, work = 0, total = 0;
     int switches = 0, objects = 0;
     for (auto _ : state) {
         for (int target : {1, 0}) {
@@ -129,8 +134,10 @@ void BM_LevelSwitch500(benchmark::State& state) {
                 sum += frame;
             }
             engine.Frame();   // the old level dies at the end of the load's frame; count the frame after too
-            if (target == 1) objects = static_cast<int>(engine.GetWorld().ObjectCount() - objectsBefore);
+            if (target == 1) objects = CountObjects(*manager.CurrentLevelObject());
             worst = std::max(worst, std::max(longest, first));
+            // The first load of a level bakes its navigation; later loads take the cached bake.
+            if (switches >= 2) worstWarm = std::max(worstWarm, std::max(longest, first));
             total += sum;
             // The work is the call (its save) and the load's frame; the rest are the fade's and the minimum's.
             work += first + longest;
@@ -139,6 +146,7 @@ void BM_LevelSwitch500(benchmark::State& state) {
         state.SetIterationTime(work / switches);
     }
     state.counters["worst_frame_ms"] = worst * 1000;
+    state.counters["worst_frame_cached_bake_ms"] = worstWarm * 1000;
     state.counters["work_ms_per_switch"] = work / switches * 1000;
     state.counters["all_frames_ms_per_switch"] = total / switches * 1000;
     state.counters["level_objects"] = objects;
