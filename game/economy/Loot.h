@@ -71,8 +71,8 @@ public:
     bool IsRigidbodyDisabled() const;
     // Idle and strictly more than m_collectDelay seconds since it was created or released.
     bool CanBeCollectedNow() const;
-    LootHolder* Holder() const { return m_holder.Get(); }
-    LootHolder* PrevHolder() const { return m_prevHolder.Get(); }
+    LootHolder* Holder() const;
+    LootHolder* PrevHolder() const;
     engine::GameObject* TargetParent() const { return m_targetParent.Get(); }
     const engine::Vector3& TargetPosLocal() const { return m_targetPosLocal; }
     bool IsTargetReached() const { return m_targetPosReached; }

@@ -6,6 +6,7 @@
 //
 // Sections: designer values · ILootHolder · stack · seams for the HUD and analytics · hooks · run-time state.
 
+#include "core/ObjectHandle.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -25,6 +26,7 @@ struct DecodeContext;
 namespace game {
 
 class CharacterStatus;
+class IMinionLootSource;
 class Loot;
 
 class LootHolder final : public engine::Component, public ILootHolder {
@@ -54,7 +56,9 @@ public:
     bool HasReachedCapacity(LootType type) const;
     bool IsStackFull() const { return static_cast<int>(m_lootStack.size()) >= m_maxLootCount; }
     bool IsPlayer() const { return m_isPlayer; }
-    bool IsMinion() const { return m_minionLootType.has_value(); }
+    bool IsMinion() const { return m_isMinion; }
+    // A minion's holder gathers only its loot miner's kind; every other holder gathers everything.
+    bool GathersKind(LootType type) const;
 
     // --- stack
     int GetLootCountOnStack(LootType type) const;
@@ -86,14 +90,16 @@ private:
     void OnLootContact(engine::Collider& other);
     void CollectParkedLoot();
     void RestoreSavedInventory();
+    // Creates the pooled object and shows it at the next stack place at once.
+    void PlaceOnStack(Loot& loot, ObjectHandle handle, const engine::Quaternion& rotation, float delay);
     void SpawnCollectedText(LootType type, int count, const engine::Vector3& position) const;
-    void RelayoutStack();
 
     std::vector<engine::Ref<Loot>> m_lootStack;   // bottom first
     std::array<int, kLootTypeCount> m_lootTypeCounts {};
     bool m_isPlayer = false;
     bool m_initialized = false;
-    std::optional<LootType> m_minionLootType;     // a minion's holder gathers only its miner's kind
+    bool m_isMinion = false;                      // the carrier is tagged "Minion"
+    engine::Ref<IMinionLootSource> m_minionLootSource;
     LootType m_levelLootType = LootType::Wood;
 };
 

@@ -5,6 +5,7 @@
 //
 // Sections: designer values · harvest · IResource · hooks · run-time state.
 
+#include "audio/SoundCue.h"
 #include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/content/Template.h"
@@ -48,6 +49,9 @@ public:
     void DestroyMe();
     bool IsGrounded() const;
     bool IsCharacter() const { return m_isCharacter; }
+    void PlayCutSound() { m_cutSound.Play(); }
+    // A farm tile (of the farm mini-game) marks its resource when it is created.
+    void MarkFarmTile() { m_isFarmTile = true; }
 
     // --- IResource
     LootType GetLootType() const override { return m_lootType; }
@@ -71,6 +75,7 @@ private:
     bool m_isFarmTile = false;
     engine::Ref<GroundChecker> m_groundChecker;
     engine::Ref<RigidbodyDisabler> m_rigidbodyDisabler;
+    SoundCue m_cutSound;
 };
 
 }  // namespace game

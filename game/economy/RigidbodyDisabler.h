@@ -21,8 +21,11 @@ public:
     static void Describe(engine::Fields<RigidbodyDisabler>& f);
 
     bool IsDisabled() const { return m_isDisabled; }
-    // Applies the range rule now (the physics step does it every step).
+    // Applies the range rule now (the physics step does it every step). Body mode and layer are written only when
+    // the parked state changes, so others (a tree holding its segments still) may set the body meanwhile.
     void Refresh();
+    // The body was made dynamic again by its owner (a pooled loot object's new life): not parked, own layer.
+    void ResetParking();
 
     void Awake() override;
     void Start() override;
