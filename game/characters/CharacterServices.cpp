@@ -2,9 +2,6 @@
 
 #include "engine/scene/ProcessState.h"
 
-#include <cmath>
-#include <cstdio>
-
 namespace game {
 namespace {
 
@@ -40,14 +37,6 @@ std::optional<CharacterLevel> CharacterServices::Level() {
 ICharacterHud* CharacterServices::Hud() {
     const Sources& s = Current();
     return s.hud ? s.hud() : nullptr;
-}
-
-std::string CharacterServices::FormatAmount(double amount) {
-    const Sources& s = Current();
-    if (s.formatAmount) return s.formatAmount(amount);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f", std::trunc(amount));
-    return text;
 }
 
 }  // namespace game

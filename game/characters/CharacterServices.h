@@ -1,7 +1,7 @@
 #pragma once
 // What the character components read of the running game without depending on the game flow above them: the
-// tuning values, the save record (stat levels, buff slots), the live level, the interface manager and the number
-// format. The game sets the sources once at start-up; tests set their own. An unset source, or one that answers none, means the
+// tuning values, the save record (stat levels, buff slots), the live level and the interface manager. The game
+// sets the sources once at start-up; tests set their own. An unset source, or one that answers none, means the
 // piece is absent and the caller skips what needs it.
 
 #include "engine/scene/Ref.h"
@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace engine {
@@ -68,8 +67,6 @@ public:
         std::function<SaveData*()> saveRecord;
         std::function<std::optional<CharacterLevel>()> level;
         std::function<ICharacterHud*()> hud;
-        // How amounts are abbreviated wherever the player sees them (the game's shared number format).
-        std::function<std::string(double)> formatAmount;
     };
 
     CharacterServices() = delete;
@@ -83,8 +80,6 @@ public:
     static SaveData* SaveRecord();
     static std::optional<CharacterLevel> Level();
     static ICharacterHud* Hud();
-    // The amount in the game's format; written out in full when no format is set.
-    static std::string FormatAmount(double amount);
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/World.h"
-#include "game/characters/CharacterServices.h"
+#include "game/economy/NumberFormat.h"
 
 #include <cstdlib>
 
@@ -22,7 +22,7 @@ void DamageText::Awake() {
 
 std::string DamageText::TextFor(int damage) {
     const double amount = std::abs(static_cast<double>(damage));
-    return (damage > 0 ? "-" : "+") + CharacterServices::FormatAmount(amount);
+    return (damage > 0 ? "-" : "+") + FormatIdleGameGold(amount, true);
 }
 
 void DamageText::Show(ObjectHandle handle, int damage) {

@@ -1,6 +1,6 @@
 #pragma once
-// A pooled floating damage number: "-{amount}" for damage, "+{amount}" for healing, the amount abbreviated in
-// the game's number format. It leaves (back to its pool) after its lifetime of unscaled time.
+// A pooled floating damage number: "-{amount}" for damage, "+{amount}" for healing, the amount abbreviated as
+// every amount the player sees ("-1.2K"). It leaves (back to its pool) after its lifetime of unscaled time.
 
 #include "core/ObjectHandle.h"
 #include "core/Timer.h"
