@@ -18,6 +18,9 @@ struct ComponentInfo {
     const FieldTable* fields;
     void* (*fieldsOf)(Component&);   // the component as the object its field table works on
     const void* (*constFieldsOf)(const Component&);
+    // A class with `void Link(DecodeContext&)` checks its designer values as a whole (values that must agree, or
+    // that no single field's type can rule out) once a template has set them; null for the others.
+    void (*link)(Component&, DecodeContext&) = nullptr;
 };
 
 class ComponentRegistry {
@@ -38,6 +41,9 @@ public:
             info.fields = &empty;
             info.fieldsOf = [](Component& c) -> void* { return &c; };
             info.constFieldsOf = [](const Component& c) -> const void* { return &c; };
+        }
+        if constexpr (requires(T& t, DecodeContext& c) { t.Link(c); }) {
+            info.link = [](Component& c, DecodeContext& context) { static_cast<T&>(c).Link(context); };
         }
         Add(typeid(T), std::move(info));
     }

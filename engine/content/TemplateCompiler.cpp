@@ -162,6 +162,7 @@ void TemplateCompiler::AddComponents(const Json& list, int node) {
         }
         TemplateComponent component{info, info->type->create()};
         info->fields->DecodeObject(j, info->fieldsOf(*component.prototype), c, {"type"});
+        LinkComponent(component, m_template->m_nodes[node].name);
         m_template->m_nodes[node].components.push_back(std::move(component));
     }
 }
@@ -195,7 +196,18 @@ void TemplateCompiler::ApplyOverrides(const Json& list, int root) {
             TemplateComponent& component = FindComponent(node, j["component"].get<std::string>(), index);
             DecodeContext::Scope v(c, "values");
             component.info->fields->DecodeObject(j["values"], component.info->fieldsOf(*component.prototype), c);
+            LinkComponent(component, m_template->m_nodes[node].name);
         }
+    }
+}
+
+// The component's own check of its values; its complaint names the object, as designers know it by name.
+void TemplateCompiler::LinkComponent(TemplateComponent& component, const std::string& objectName) {
+    if (!component.info->link) return;
+    try {
+        component.info->link(*component.prototype, m_context);
+    } catch (const ContentError& error) {
+        throw ContentError(error.file, error.path, "object \"" + objectName + "\": " + error.expected);
     }
 }
 

@@ -29,6 +29,7 @@ private:
     void AddComponents(const Json& list, int node);
     void ApplyOverrides(const Json& list, int root);
     TemplateComponent& FindComponent(int node, const std::string& type, int index);
+    void LinkComponent(TemplateComponent& component, const std::string& objectName);
     int FindNode(int from, const std::string& path) const;
     void BindReferences();
 

@@ -139,6 +139,42 @@ TEST_F(TemplateTest, DataAssetsDecodeEveryValueKind) {
     EXPECT_THAT(tuning->slots, ElementsAre(7, 8, 0));
 }
 
+// A component whose values must agree with each other, which no single field's type can check.
+class Gauge final : public Component {
+public:
+    static void Describe(Fields<Gauge>& f) { f("m_min", &Gauge::m_min)("m_max", &Gauge::m_max); }
+    void Link(DecodeContext& context) {
+        if (m_min > m_max) context.Fail("m_min must not exceed m_max");
+    }
+    int m_min = 0;
+    int m_max = 10;
+};
+
+class ComponentLink : public TestWorld {
+protected:
+    ComponentLink() {
+        Content().Components().Register<Gauge>("Gauge");
+        AddContent("gauge", R"({"object": {"name": "Dial", "components": [{"type": "Gauge", "m_max": 5}]}})");
+    }
+};
+
+TEST_F(ComponentLink, ChecksTheValuesOfEachComponentAndNamesItsObject) {
+    EXPECT_EQ(ContentErrorOf("ok", R"({"object": {"name": "Fine", "components": [{"type": "Gauge", "m_min": 5}]}})"),
+              "");
+    const std::string own = ContentErrorOf(
+        "bad", R"({"object": {"name": "Root", "children": [{"name": "Needle",
+                   "components": [{"type": "Gauge", "m_min": 11}]}]}})");
+    EXPECT_NE(own.find("bad.json: /object/children/0/components/0: object \"Needle\": m_min must not exceed m_max"),
+              std::string::npos) << own;
+}
+
+TEST_F(ComponentLink, ChecksAgainAfterAnInstanceOverridesValues) {
+    const std::string error = ContentErrorOf(
+        "panel", R"({"object": {"name": "Panel", "children": [{"template": "gauge", "name": "Left",
+                     "overrides": [{"component": "Gauge", "values": {"m_min": 6}}]}]}})");
+    EXPECT_NE(error.find("object \"Left\": m_min must not exceed m_max"), std::string::npos) << error;
+}
+
 const std::string& DeepTemplate(int depth) {
     static std::string text;
     std::string node = R"({"name": "leaf"})";
