@@ -23,6 +23,7 @@
 #include "game/flow/ScenePrefabManager.h"
 #include "game/flow/UIContracts.h"
 #include "save/manager/SaveManagerContent.h"
+#include "ui/framework/UIFrameworkComponents.h"
 #include "sdk/SdkServices.h"
 
 #include <filesystem>
@@ -147,6 +148,7 @@ protected:
         RegisterCoreComponents(Content().Components());
         RegisterFlowContent(Content());
         RegisterSaveManagerContent(Content());
+        RegisterUIFrameworkContent(Content());
         auto& components = Content().Components();
         components.Register<FakeCharacter>("FakeCharacter");
         components.Register<FakeDamageText>("FakeDamageText");
@@ -165,6 +167,8 @@ protected:
         for (const char* kind : {"wood", "stone", "gold", "goldbar"}) {
             AddContent(std::string("loot/") + kind, std::string(R"({"object": {"name": "Loot_)") + kind + "\"}}");
         }
+        AddContent("fade", R"({"data": "UIWindowAnimationData", "values": {"m_animations": [
+            {"m_steps": [{"duration": 0.15}, {"duration": 0.1}]}, {"m_steps": [{"duration": 0.5}]}]}})");
         AddContent("text/damage", R"({"object": {"name": "DamageText", "components": [{"type": "FakeDamageText"}]}})");
         AddContent("text/loot", R"({"object": {"name": "LootText", "components": [{"type": "FakeLootText"}]}})");
         AddContent("tuning", R"({"data": "GameManagerData", "values": {
@@ -189,7 +193,7 @@ protected:
             dungeons += (i ? ", " : "") + std::string("\"levels/dungeon_") + std::to_string(i) + "\"";
         }
         AddContent("game", R"({"object": {"name": "Game", "components": [
-            {"type": "GameManager", "m_data": "tuning", "m_loadingScreenFadeDuration": 0.25,
+            {"type": "GameManager", "m_data": "tuning", "m_loadingScreenFadeAnim": "fade",
              "m_saveDataManager": {"m_skinTable": "skins", "m_startGoldCount": 10},
              "m_cameraStartup": {"ref": "StartupCamera"},
              "m_adMediationManager": {"ref": "Ads", "component": "AdMediationStarter"},

@@ -63,7 +63,7 @@ SaveDataTuning TuningOf(const GameManagerData& data) {
 }  // namespace
 
 void GameManager::Describe(engine::Fields<GameManager>& f) {
-    f("m_data", &GameManager::m_data)("m_loadingScreenFadeDuration", &GameManager::m_loadingScreenFadeDuration)
+    f("m_data", &GameManager::m_data)("m_loadingScreenFadeAnim", &GameManager::m_loadingScreenFadeAnim)
      ("m_saveDataManager", &GameManager::m_saveDataManager)("m_cameraStartup", &GameManager::m_cameraStartup)
      ("m_adMediationManager", &GameManager::m_adMediationManager)("m_adTimeManager", &GameManager::m_adTimeManager)
      ("m_skinSystem", &GameManager::m_skinSystem)("m_idleGold", &GameManager::m_idleGold)
@@ -148,7 +148,6 @@ void GameManager::Awake() {
     m_scenePrefabManager = GetComponent<ScenePrefabManager>();
     m_consentGate = GetGameObject().GetComponentInChildren<IConsentGate>(true);
     m_windowManager = GetGameObject().GetComponentInChildren<IWindowManager>(true);
-    m_loadingScreenFade = GetGameObject().GetComponentInChildren<ILoadingScreenFade>(true);
     if (!m_scenePrefabManager) engine::Log::Error("GameManager: no ScenePrefabManager on its object");
     if (!m_consentGate) engine::Log::Error("GameManager: no consent gate among its children; start-up cannot finish");
     if (!m_data) engine::Log::Error("GameManager: no tuning data (m_data)");
@@ -294,8 +293,8 @@ const std::vector<engine::AssetRef<engine::Template>>& GameManager::LevelsOf(Lev
 }
 
 float GameManager::LoadingScreenFadeDuration() const {
-    const ILoadingScreenFade* fade = m_loadingScreenFade.Get();
-    return fade ? fade->FadeInDuration() : m_loadingScreenFadeDuration;
+    const UIWindowAnimationData* fade = m_loadingScreenFadeAnim.Get();
+    return fade ? fade->GetDuration(0) : 0.f;
 }
 
 void GameManager::SwitchLevel(LevelType levelType, int levelIndex, const std::string& /*spawnPointId*/,

@@ -33,6 +33,7 @@
 #include "game/flow/UIContracts.h"
 #include "save/manager/ISaveDataEnvironment.h"
 #include "save/manager/SaveDataManager.h"
+#include "ui/framework/UIWindowAnimationData.h"
 
 #include <cstdint>
 #include <string>
@@ -48,7 +49,7 @@ class GameManager final : public engine::Component, public IEventListener, publi
 public:
     static void Describe(engine::Fields<GameManager>& f);
     engine::AssetRef<GameManagerData> m_data;
-    float m_loadingScreenFadeDuration = 0.35f;   // seconds of game time, when no loading screen says otherwise
+    engine::AssetRef<UIWindowAnimationData> m_loadingScreenFadeAnim;   // the loading screen's; animation 0 fades in
     SaveDataManager m_saveDataManager;
     engine::Ref<engine::GameObject> m_cameraStartup;           // hidden shortly after the game is initialised
     engine::Ref<IAdMediationManager> m_adMediationManager;
@@ -105,6 +106,7 @@ public:
     ScenePrefabManager* LevelLoader() const { return m_scenePrefabManager.Get(); }
     IConsentGate* ConsentGate() const { return m_consentGate.Get(); }
     IWindowManager* WindowManager() const { return m_windowManager.Get(); }
+    // Seconds of game time the loading screen takes to fade in (0 without animation data).
     float LoadingScreenFadeDuration() const;
     bool IsNewInstall() const { return m_isNewInstall; }
     int FrameCountAfterInit() const { return m_frameCountAfterInit; }
@@ -144,7 +146,6 @@ private:
     engine::Ref<ScenePrefabManager> m_scenePrefabManager;
     engine::Ref<IConsentGate> m_consentGate;
     engine::Ref<IWindowManager> m_windowManager;
-    engine::Ref<ILoadingScreenFade> m_loadingScreenFade;
     engine::Subscription m_damageTaken;
     engine::Subscription m_applicationPause;
     engine::Subscription m_applicationQuit;

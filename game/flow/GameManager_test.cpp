@@ -267,7 +267,9 @@ class SwitchMinimum : public FlowTestWorld, public ::testing::WithParamInterface
 TEST_P(SwitchMinimum, ASwitchLastsAtLeastTheMinimumLoadingTime) {
     AddGameContent();
     StartAndInitialise();
-    Manager().m_loadingScreenFadeDuration = GetParam().fade;
+    auto fade = std::make_shared<UIWindowAnimationData>();
+    fade->m_animations[0].m_steps[0].duration = GetParam().fade;
+    Manager().m_loadingScreenFadeAnim = engine::AssetRef<UIWindowAnimationData>("fade", fade);
     const double start = GetTime().UnscaledTime();
     Manager().SwitchLevel(LevelType::Peaceful, 1, "", false);
     ASSERT_TRUE(GetEngine().RunUntil([&] { return !Manager().IsSwitchingLevel(); }, 400));

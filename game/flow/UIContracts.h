@@ -1,7 +1,7 @@
 #pragma once
 // What the game flow needs of the window manager, which the interface framework provides: the consent gate that
-// holds the start-up until the consent dialog is answered, closing windows by layer, opening the new-world window,
-// and how long the loading screen takes to fade in. The game manager finds the implementations among its
+// holds the start-up until the consent dialog is answered, closing windows by layer and opening the new-world
+// window. The game manager finds the implementations among its
 // children; without a window manager there are no windows to close or open.
 
 #include "engine/content/Template.h"
@@ -49,12 +49,6 @@ public:
     virtual void CloseAllUIElements(int layer, const engine::Component* ignore) = 0;
     // A new element of the template, permanent, not blocking others, on the popup layer, shown for the world.
     virtual void OpenNewWorldWindow(const engine::Template& windowTemplate, int worldIndex) = 0;
-};
-
-class ILoadingScreenFade {
-public:
-    virtual ~ILoadingScreenFade() = default;
-    virtual float FadeInDuration() const = 0;   // seconds of game time
 };
 
 }  // namespace game
