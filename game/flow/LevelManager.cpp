@@ -5,6 +5,8 @@
 #include "engine/content/Fields.h"
 #include "engine/math/Random.h"
 #include "engine/scene/ProcessState.h"
+#include "game/characters/CameraMovement.h"
+#include "game/characters/CameraScreenShake.h"
 #include "game/flow/GameManager.h"
 
 #include <algorithm>
@@ -86,6 +88,7 @@ void LevelManager::Awake() {
     GetGameObject().GetComponentsInChildren(spawnPoints);
     for (PlayerSpawnPoint* point : spawnPoints) m_spawnPoints.emplace_back(point);
     m_enemySpawner = GetGameObject().GetComponentInChildren<IEnemySpawner>();
+    m_cameraMovement = GetGameObject().GetComponentInChildren<CameraMovement>();
 
     m_enemyDeath = ICharacterStatus::OnEnemyDeath().Subscribe([this] { ++m_enemyKillCount; });
     m_switchStart = GameManager::OnSwitchLevelStart().Subscribe([this](LevelType, int) {
@@ -96,7 +99,7 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
-    // The camera rig of the level is set up by its own component; then the level's lighting.
+    // The camera rig (m_cameraMovement) measures its offset to the player in its own Start.
     ApplyLighting();
 }
 
@@ -152,6 +155,8 @@ void LevelManager::RemoveLoot(engine::Component& loot) {
 }
 
 // ---------------------------------------------------------------------------------------------- outcome
+
+CameraMovement* LevelManager::CameraRig() const { return m_cameraMovement.Get(); }
 
 float LevelManager::Progress() const {
     const IEnemySpawner* spawner = m_enemySpawner.Get();

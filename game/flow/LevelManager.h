@@ -24,6 +24,8 @@
 
 namespace game {
 
+class CameraMovement;
+
 class LevelManager final : public ScenePrefabBase, public IEventListener {
 public:
     static void Describe(engine::Fields<LevelManager>& f);
@@ -55,6 +57,7 @@ public:
     engine::GameObject* Player() const { return m_player.Get(); }
     ILootHolder* PlayerLootHolder() const { return m_playerLootHolder.Get(); }
     ICharacterStatus* PlayerStatus() const { return m_playerStatus.Get(); }
+    CameraMovement* CameraRig() const;
 
     // --- statics
     static LevelManager* Instance();
@@ -87,6 +90,7 @@ private:
     std::vector<engine::Ref<engine::Component>> m_resources;
     std::vector<engine::Ref<engine::Component>> m_loots;
     std::vector<engine::Ref<engine::Component>> m_enemies;
+    engine::Ref<CameraMovement> m_cameraMovement;
     engine::Subscription m_playerDeath;
     engine::Subscription m_playerRevived;
     engine::Subscription m_enemyDeath;
