@@ -18,6 +18,7 @@
 #include "game/characters/CharacterServices.h"
 #include "game/characters/CharactersContent.h"
 #include "game/characters/ICharacterInput.h"
+#include "game/characters/UIHealthBar.h"
 #include "save/SaveData.h"
 
 #include <memory>
@@ -37,6 +38,7 @@ class FakeHud final : public ICharacterHud {
 public:
     UIJoystick* m_joystick = nullptr;
     int m_popupWindowCount = 0;
+    UIHealthBar* m_bar = nullptr;   // what AddHealthBar hands out, bound to the character
     std::vector<CharacterStatus*> m_barsRequested;
     engine::Event<> m_init;
 
@@ -44,7 +46,8 @@ public:
     int PopupWindowCount() const override { return m_popupWindowCount; }
     UIHealthBar* AddHealthBar(CharacterStatus& character) override {
         m_barsRequested.push_back(&character);
-        return nullptr;
+        if (m_bar) m_bar->Bind(character);
+        return m_bar;
     }
     engine::Event<>& InitEvent() override { return m_init; }
 };

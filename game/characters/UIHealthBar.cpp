@@ -20,6 +20,8 @@ void UIHealthBar::Awake() {
     m_defaultScale = GetTransform().LocalScale();
 }
 
+CharacterStatus* UIHealthBar::Character() const { return m_charStatus.Get(); }
+
 void UIHealthBar::Bind(CharacterStatus& character) {
     m_charStatus = &character;
     m_bound = true;

@@ -24,7 +24,7 @@ public:
     float m_lerpSpeed = 5;                    // per second
 
     void Bind(CharacterStatus& character);
-    CharacterStatus* Character() const { return m_charStatus.Get(); }
+    CharacterStatus* Character() const;
 
     void Awake() override;
     void Update() override;
