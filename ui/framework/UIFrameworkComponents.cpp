@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "ui/framework/UIConsentWindow.h"
+#include "ui/framework/UIElementTweener.h"
 #include "ui/framework/UIEmptyElement.h"
 #include "ui/framework/UIFadingText.h"
 #include "ui/framework/UIFillImage.h"
@@ -27,6 +28,7 @@ void RegisterUIFrameworkComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIPrivacyPolicyWindow>("UIPrivacyPolicyWindow");
     registry.Register<UIPrivacyPolicyBanner>("UIPrivacyPolicyBanner");
     registry.Register<UIWindowAnimator>("UIWindowAnimator");
+    registry.Register<UIElementTweener>("UIElementTweener");
     registry.Register<UIFillImage>("UIFillImage");
     registry.Register<UISpaceConverter>("UISpaceConverter");
     registry.Register<UIPointerEventHandler>("UIPointerEventHandler");

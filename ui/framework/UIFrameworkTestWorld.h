@@ -16,10 +16,52 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIWindow.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace game {
+
+// The framework's own windows in the shipped content, as the window catalog lists them.
+struct FrameworkWindow {
+    const char* name;
+    const char* window;
+    const char* layer;
+};
+inline constexpr FrameworkWindow kFrameworkWindows[] = {
+    {"consent", "ui/windows/consent", "PrivacyPolicy"},
+    {"privacy_policy", "ui/windows/privacy_policy", "PrivacyPolicy"},
+    {"privacy_banner", "ui/windows/privacy_banner", "PrivacyPolicy"},
+    {"loading_screen", "ui/windows/loading_screen", "LoadingScreen"},
+    {"black_background", "ui/elements/black_background", "BlackBackground"}};
+
+// A content folder holding the framework's shipped content alone (its windows with what they use, a catalog of
+// them and the layer settings every content folder has), so tests and the gallery run it without the game's
+// other components, whose templates share content/ui.
+inline std::filesystem::path ShippedInterfaceContent(const std::filesystem::path& into) {
+    namespace fs = std::filesystem;
+    const char* source = std::getenv("TALLOWMERE_SOURCE_DIR");
+    const fs::path content = fs::path(source ? source : ".") / "content";
+    fs::remove_all(into);
+    for (const char* file : {"settings/layers.json", "ui/UserConsentLocalization.json", "ui/ui_manager.json",
+                             "ui/widgets/button_primary.json", "ui/widgets/button_secondary.json"}) {
+        fs::create_directories((into / file).parent_path());
+        fs::copy_file(content / file, into / file);
+    }
+    for (const char* folder : {"ui/anim", "ui/sprites"}) fs::copy(content / folder, into / folder, fs::copy_options::recursive);
+    std::string catalog = R"({"data": "UIWindowCatalog", "values": {"m_windows": [)";
+    for (const FrameworkWindow& entry : kFrameworkWindows) {
+        const std::string file = std::string(entry.window) + ".json";
+        fs::create_directories((into / file).parent_path());
+        fs::copy_file(content / file, into / file);
+        catalog += std::string(&entry == kFrameworkWindows ? "" : ", ") + R"({"name": ")" + entry.name +
+                   R"(", "window": ")" + entry.window + R"(", "layer": ")" + entry.layer + R"("})";
+    }
+    std::ofstream(into / "ui" / "window_catalog.json") << catalog << "]}}";
+    return into;
+}
 
 struct FakePrivacySaveData final : IPrivacyPolicySaveData {
     bool HasUserConsentAdvertising() const override { return advertising; }
