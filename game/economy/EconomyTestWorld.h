@@ -1,0 +1,166 @@
+#pragma once
+// Test fixture of the economy: a headless engine with physics (one step per frame, 0.02 s) and the platform in
+// a fresh data folder, the game manager with small inline tuning data and pools of real loot objects, and a level
+// with ground and a player that carries a loot holder. The character services read the game manager, as in the
+// game. Tests only.
+
+#include "core/CoreComponents.h"
+#include "core/ObjectPool.h"
+#include "engine/content/Fields.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/UIComponents.h"
+#include "game/characters/CharacterServices.h"
+#include "game/characters/CharacterStatus.h"
+#include "game/characters/CharactersContent.h"
+#include "game/economy/EconomyContent.h"
+#include "game/economy/Loot.h"
+#include "game/economy/LootHolder.h"
+#include "game/flow/FlowContent.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "save/manager/SaveManagerContent.h"
+
+#include <filesystem>
+#include <stdlib.h>
+#include <string>
+
+namespace game::testing {
+
+namespace fs = std::filesystem;
+
+class EconomyTestWorld : public engine::TestWorld {
+protected:
+    static constexpr float kStep = 0.02f;
+
+    EconomyTestWorld() : TestWorld(engine::EngineOptions{true, kStep, kStep, 1}) {
+        std::string pattern = (fs::temp_directory_path() / "tallowmere-economy-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_dataDir = pattern;
+        engine::Engine& engine = GetEngine();
+        engine::PlatformOptions platform;
+        platform.dataDir = m_dataDir;
+        engine.AddSystem(std::make_unique<engine::Platform>(platform));
+        m_physics = &engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));
+        engine::RegisterPhysicsComponents(Content().Components());
+        engine::RegisterRenderContent(Content());
+        engine::RegisterUIContent(Content());
+        RegisterCoreComponents(Content().Components());
+        RegisterFlowContent(Content());
+        RegisterSaveManagerContent(Content());
+        RegisterCharactersContent(Content());
+        RegisterEconomyContent(Content());
+        engine::Layers::SetName(8, "Ground");
+        CharacterServices::SetSources({
+            .tuning = []() -> std::optional<CharacterTuning> {
+                const GameManagerData* data = GameManager::Data();
+                if (!data) return std::nullopt;
+                CharacterTuning tuning;
+                tuning.playerStatsByLevel = &data->m_playerStatsByLevel;
+                tuning.rigidbodyDisableRange = data->m_rigidbodyDisableRange;
+                return tuning;
+            },
+            .saveRecord = []() -> SaveData* {
+                GameManager* manager = GameManager::Instance();
+                return manager ? &manager->SaveManager().Data() : nullptr;
+            },
+        });
+    }
+    ~EconomyTestWorld() override {
+        if (!m_dataDir.empty()) fs::remove_all(m_dataDir);
+    }
+
+    // Loot templates, texts, tuning (tuningExtras are more of its JSON fields), the game object; pools filled.
+    void StartGame(const std::string& tuningExtras = "", int lootPoolSize = 40) {
+        const char* kinds[] = {"Wood", "Stone", "Gold", "GoldBar"};
+        for (int i = 0; i < kLootTypeCount; ++i) {
+            const std::string kind = kinds[i];
+            // Gold goes to the HUD counter instead of the stack.
+            const std::string look = kind == "Gold" ? R"(, "m_flyToUI": true)" : "";
+            AddContent("loot/" + kind, R"({"object": {"name": ")" + kind + R"(", "tag": "Loot", "components": [
+                {"type": "Rigidbody"}, {"type": "BoxCollider", "m_size": [0.3, 0.3, 0.3]},
+                {"type": "Loot", "m_lootType": ")" + kind + R"(", "m_stackHeight": 0.4, "m_stackDepth": 0.4,
+                 "m_speed": 10, "m_speedOnConsumed": 10)" + look + R"(},
+                {"type": "RigidbodyDisabler"}, {"type": "FakeChild"}]}})");
+        }
+        AddContent("text/loot", R"({"object": {"name": "LootText", "components": [
+            {"type": "TextRenderer"}, {"type": "DestroyTimer", "m_duration": 1},
+            {"type": "LootCollectedText", "m_text": {"ref": "", "component": "TextRenderer"}}]}})");
+        AddContent("tuning", R"({"data": "GameManagerData", "values": {
+            "m_playerExpEnabled": true, "m_playerLevelCount": 4, "m_playerNeededExpPerLevel": [10, 20, 30],
+            "m_playerStatsByLevel": [{"lootValue": 0, "lootCapacity": 20}, {"lootValue": 2, "lootCapacity": 40}],
+            "m_playerUpgradeCostByLevel": [0, 5],
+            "m_mainLevelDataArray": [{"mainBuildingUUID": "hall0"}],
+            "m_lootPrefabsByType": ["loot/Wood", "loot/Stone", "loot/Gold", "loot/GoldBar"],
+            "m_lootIconsByType": ["ui/circle", "ui/circle", "ui/circle", "ui/circle"],
+            "m_buffChances": [0, 0, 0, 0], "m_buffNames": ["a", "b", "c", "d"])" + tuningExtras + "}}");
+        std::string pools;
+        for (const char* kind : kinds) {
+            pools += std::string(R"({"name": ")") + kind + R"(", "components": [{"type": "ObjectPool", "m_prefab": "loot/)" +
+                     kind + R"(", "m_capacity": )" + std::to_string(lootPoolSize) + "}]},";
+        }
+        AddContent("game", R"({"object": {"name": "Game", "components": [
+            {"type": "GameManager", "m_data": "tuning",
+             "m_objPoolsLoot": [{"ref": "Pools/Wood"}, {"ref": "Pools/Stone"}, {"ref": "Pools/Gold"},
+                                {"ref": "Pools/GoldBar"}],
+             "m_objPoolTextLootCollected": {"ref": "Pools/LootText"}},
+            {"type": "ScenePrefabManager"}],
+          "children": [{"name": "Pools", "children": [)" + pools + R"(
+                {"name": "LootText", "components": [{"type": "ObjectPool", "m_prefab": "text/loot", "m_capacity": 8}]}]}]}})");
+        m_log.Clear();
+        engine::Instantiate(*Content().FindTemplate("game"));
+        std::vector<ObjectPool*> all;
+        GameManager::Instance()->GetGameObject().GetComponentsInChildren(all);
+        for (ObjectPool* pool : all) pool->Init();
+    }
+
+    // The player's JSON: a kinematic body tagged "Player" with its status, a loot holder with a pick-up volume of
+    // radius 1 m on a child, and the back anchor.
+    static std::string PlayerJson(const std::string& position = "[0, 1, 0]") {
+        return R"({"name": "Player", "tag": "Player", "position": )" + position + R"(, "components": [
+            {"type": "Rigidbody", "m_isKinematic": true}, {"type": "CapsuleCollider", "m_radius": 0.4, "m_height": 2},
+            {"type": "CharacterTransform"}, {"type": "CharacterStatus"}],
+          "children": [
+            {"name": "Holder", "components": [{"type": "SphereCollider", "m_isTrigger": true, "m_radius": 1},
+                {"type": "LootHolder", "m_lootParentTrans": {"ref": "Player/Back"},
+                 "m_charStatus": {"ref": "Player", "component": "CharacterStatus"}}]},
+            {"name": "Back", "position": [0, 1, -0.4]}]})";
+    }
+
+    // A level with a ground box (top at y = 0), the player and more children.
+    engine::GameObject& LoadLevel(const std::string& children = "", const std::string& player = PlayerJson()) {
+        const std::string json = R"({"object": {"name": "Level", "components": [{"type": "LevelManager"}],
+            "children": [{"name": "Ground", "layer": "Ground", "position": [0, -0.5, 0],
+                          "components": [{"type": "BoxCollider", "m_size": [200, 1, 200]}]},
+                         )" + player + (children.empty() ? "" : ", " + children) + "]}}";
+        AddContent("level" + std::to_string(++m_levels), json);
+        m_level = &engine::Instantiate(*Content().FindTemplate("level" + std::to_string(m_levels)));
+        return *m_level;
+    }
+
+    GameManager& Manager() { return *GameManager::Instance(); }
+    SaveData& Record() { return Manager().SaveManager().Data(); }
+    LevelManager& Level() { return *LevelManager::Instance(); }
+    engine::GameObject& Player() { return *Level().Player(); }
+    LootHolder& Holder() { return *Player().GetComponentInChildren<LootHolder>(); }
+    CharacterStatus& PlayerStatus() { return *Player().GetComponent<CharacterStatus>(); }
+
+    // A pooled loot object lying at the position (Create'd with no impulse).
+    Loot& DropLoot(LootType type, const engine::Vector3& position, int value = 1) {
+        ObjectHandle handle = GameManager::AcquireNewLoot(type, position);
+        Loot* loot = handle.obj->GetComponent<Loot>();
+        loot->Create(handle, engine::Vectors::Zero, value);
+        return *loot;
+    }
+
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
+
+    fs::path m_dataDir;
+    engine::PhysicsSystem* m_physics = nullptr;
+    engine::GameObject* m_level = nullptr;
+    int m_levels = 0;
+};
+
+}  // namespace game::testing
