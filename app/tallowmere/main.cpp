@@ -65,9 +65,6 @@ int Run(const game::CommandLine& options) {
     engine::Engine& engine = session.GetEngine();
     const int frames = options.frames.value_or(window ? 0 : kDefaultHeadlessFrames);
     engine::RenderSystem* render = engine::RenderSystem::Find();
-    if (!options.screenshot.empty() && render && frames > 0) {
-        render->RequestCapture(engine.GetTime().FrameCount() + frames);
-    }
 
     using Clock = std::chrono::steady_clock;
     float delta = engine.Options().frameDelta;
@@ -86,6 +83,11 @@ int Run(const game::CommandLine& options) {
         const Clock::time_point now = Clock::now();
         delta = std::chrono::duration<float>(now - last).count();
         last = now;
+    }
+    // The picture is of one more frame after the run, whatever ended it.
+    if (!options.screenshot.empty() && render && window) {
+        render->RequestCapture(engine.GetTime().FrameCount() + 1);
+        engine.Frame(delta);
     }
     session.Quit();
 
