@@ -10,8 +10,9 @@ namespace game {
 
 void PlayerInput::Describe(engine::Fields<PlayerInput>& f) { f("m_extraInputs", &PlayerInput::m_extraInputs); }
 
-// The other sources on the player's object that feed it (the keyboard) count without being listed.
-void PlayerInput::Awake() {
+// The other sources on the player's object that feed it (the keyboard) count without being listed; by the first
+// frame every component of the object is there, in whatever order they were added.
+void PlayerInput::Start() {
     for (const auto& component : GetGameObject().Components()) {
         auto* input = dynamic_cast<ICharacterInput*>(component.get());
         if (input && input != this && input->FeedsAnotherInput()) AddExtraInput(*input);

@@ -22,7 +22,7 @@ public:
     // Whether the input conditions hold this frame (enabled, HUD, no popup, level being played).
     bool IsAccepting() const;
 
-    void Awake() override;
+    void Start() override;
 };
 
 }  // namespace game
