@@ -9,9 +9,12 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UIComponents.h"
+#include "game/characters/CharacterServices.h"
+#include "game/characters/CharactersContent.h"
 #include "game/debug/FrameRateCounter.h"
 #include "game/flow/FlowContent.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "save/manager/SaveManagerContent.h"
 #include "ui/framework/UIFrameworkComponents.h"
 
@@ -37,6 +40,31 @@ void RegisterGameContent(engine::ContentLibrary& content) {
         return manager ? &manager->SaveManager().Data().m_settings : nullptr;
     });
     RegisterFlowContent(content);
+    RegisterCharactersContent(content);
+    // The characters read the tuning, the save record and the live level through these; the HUD source comes
+    // with the game's interface manager.
+    CharacterServices::SetSources({
+        .tuning = []() -> std::optional<CharacterTuning> {
+            const GameManagerData* data = GameManager::Data();
+            if (!data) return std::nullopt;
+            return CharacterTuning{&data->m_playerStatsByLevel, data->m_reviveKillRadius,
+                                   data->m_reviveInvulnerableDuration, data->m_rigidbodyDisableRange,
+                                   data->m_minionDestroyDisabledResourcesRange,
+                                   data->m_minionDestroyDisabledResourcesDelay, data->m_screenShakePlayerTakeDamage};
+        },
+        .saveRecord = []() -> SaveData* {
+            GameManager* manager = GameManager::Instance();
+            return manager ? &manager->SaveManager().Data() : nullptr;
+        },
+        .level = []() -> std::optional<CharacterLevel> {
+            LevelManager* level = LevelManager::Instance();
+            if (!level) return std::nullopt;
+            return CharacterLevel{&level->GetGameObject(), level->Player(), level->m_killY,
+                                  level->State() == LevelState::Playing, level->m_levelType == LevelType::Dungeon,
+                                  &level->Resources(), &level->Enemies()};
+        },
+        .hud = {},
+    });
     RegisterSaveManagerContent(content);
     components.Register<FrameRateCounter>("FrameRateCounter");
 }
