@@ -5,6 +5,8 @@
 // game. Tests only.
 
 #include "core/CoreComponents.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationSystem.h"
 #include "core/ObjectPool.h"
 #include "engine/content/Fields.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -44,7 +46,10 @@ protected:
         platform.dataDir = m_dataDir;
         engine.AddSystem(std::make_unique<engine::Platform>(platform));
         m_physics = &engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));
+        engine.AddSystem(std::make_unique<engine::AnimationSystem>());
         engine::RegisterPhysicsComponents(Content().Components());
+        engine::RegisterAnimationComponents(Content().Components());
+        engine::RegisterAnimationDataTypes(Content());
         engine::RegisterRenderContent(Content());
         engine::RegisterUIContent(Content());
         RegisterCoreComponents(Content().Components());
