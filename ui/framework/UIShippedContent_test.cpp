@@ -6,6 +6,8 @@
 #include "sdk/LocalConsentManager.h"
 #include "ui/framework/UIConsentWindow.h"
 #include "ui/framework/UIFrameworkTestWorld.h"
+#include "ui/framework/UIPrivacyPolicyBanner.h"
+#include "ui/framework/UIPrivacyPolicyWindow.h"
 #include "ui/framework/UIWindowAnimator.h"
 #include "ui/framework/UIWindowCatalog.h"
 
@@ -104,6 +106,45 @@ TEST_F(UIShippedContent, ConsentDialogGatesTheStartUpOnANewInstall) {
     Frames(30);
     EXPECT_FALSE(manager.IsPrivacyPolicyWindowActive());
     EXPECT_EQ(manager.PopupWindowCount(), 0);
+}
+
+TEST_F(UIShippedContent, PrivacyWindowOpensOnlyWhenSomethingIsMissingOrForced) {
+    UIManager& manager = Manager();
+    m_saveData.advertising = m_saveData.analytics = m_saveData.seen = true;
+    UIElement* window = manager.ShowPrivacyPolicy(false, PrivacyPolicyState::Window);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsClosing()) << "closes itself at once";
+    Frames(30);
+    EXPECT_FALSE(manager.IsPrivacyPolicyWindowActive());
+    manager.ShowPrivacyPolicy(true, PrivacyPolicyState::Window);
+    EXPECT_TRUE(manager.IsPrivacyPolicyWindowActive());
+}
+
+TEST_F(UIShippedContent, AcceptingThePrivacyWindowRecordsAndSaves) {
+    UIManager& manager = Manager();
+    auto* window = dynamic_cast<UIPrivacyPolicyWindow*>(manager.ShowPrivacyPolicy(false, PrivacyPolicyState::Window));
+    ASSERT_NE(window, nullptr);
+    Frames(20);
+    EXPECT_EQ(window->m_textAccept->GetText(), "OK, got it") << "from the consent texts";
+    window->m_buttonAccept->Press();
+    EXPECT_TRUE(m_saveData.advertising && m_saveData.analytics && m_saveData.seen);
+    EXPECT_EQ(m_saveData.saves, 1);
+    Frames(20);
+    EXPECT_FALSE(manager.IsPrivacyPolicyWindowActive());
+}
+
+TEST_F(UIShippedContent, BannerIsNeverCountedAndReviewOpensTheWindow) {
+    UIManager& manager = Manager();
+    auto* banner = dynamic_cast<UIPrivacyPolicyBanner*>(manager.ShowPrivacyPolicy(true, PrivacyPolicyState::Banner));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(manager.PopupWindowCount(), 0);
+    EXPECT_EQ(manager.GetUIElement("ui/elements/black_background"), nullptr);
+    EXPECT_FALSE(manager.IsPrivacyPolicyWindowActive());
+    Frames(20);
+    banner->m_buttonReview->Press();
+    EXPECT_TRUE(banner->IsClosing());
+    EXPECT_TRUE(manager.IsPrivacyPolicyWindowActive());
+    EXPECT_EQ(manager.PopupWindowCount(), 1) << "the window is a popup, the banner was not";
 }
 
 }  // namespace
