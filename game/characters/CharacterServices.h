@@ -6,11 +6,13 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
+#include "game/characters/BuffType.h"
 #include "game/characters/CameraScreenShakeParams.h"
 #include "game/characters/Stats.h"
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -20,6 +22,7 @@ class GameObject;
 
 namespace game {
 
+struct BuffData;
 struct SaveData;
 class CharacterStatus;
 class UIHealthBar;
@@ -47,6 +50,15 @@ struct CharacterLevel {
     const std::vector<engine::Ref<engine::Component>>* enemies = nullptr;     // enemy input components
 };
 
+// The offer window of a buff pick-up: it shows the buff and offers a rewarded ad, and once the ad has been
+// watched it grants the buff to the player and calls back.
+class IBuffOfferWindow {
+public:
+    virtual ~IBuffOfferWindow() = default;
+    virtual bool IsOpenAndEnabled() const = 0;
+    virtual void Hide() = 0;
+};
+
 // The game's interface manager and its heads-up display.
 class ICharacterHud {
 public:
@@ -58,6 +70,10 @@ public:
     virtual UIHealthBar* AddHealthBar(CharacterStatus& character) = 0;
     // Raised when the interface manager has initialised.
     virtual engine::Event<>& InitEvent() = 0;
+    // Opens the get-buff offer for a grant under the rewarded placement; onGranted runs after the buff was
+    // granted. Null when an offer window is already open or none can be shown.
+    virtual IBuffOfferWindow* OpenGetBuffWindow(BuffType type, const BuffData& grant, const std::string& placement,
+                                                std::function<void()> onGranted) = 0;
 };
 
 class CharacterServices {

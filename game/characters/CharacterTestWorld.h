@@ -34,6 +34,17 @@ public:
     engine::Vector2 GetInputVector() const override { return m_vector; }
 };
 
+class FakeOfferWindow final : public engine::Component, public IBuffOfferWindow {
+public:
+    bool m_open = true;
+    BuffType m_type = BuffType::Count;
+    BuffData m_grant;
+    std::string m_placement;
+    std::function<void()> m_onGranted;
+    bool IsOpenAndEnabled() const override { return m_open; }
+    void Hide() override { m_open = false; }
+};
+
 class FakeHud final : public ICharacterHud {
 public:
     UIJoystick* m_joystick = nullptr;
@@ -50,6 +61,22 @@ public:
         return m_bar;
     }
     engine::Event<>& InitEvent() override { return m_init; }
+
+    // One offer window at a time, as the game's manager keeps it.
+    engine::World* m_world = nullptr;
+    FakeOfferWindow* m_offer = nullptr;
+    int m_offersOpened = 0;
+    IBuffOfferWindow* OpenGetBuffWindow(BuffType type, const BuffData& grant, const std::string& placement,
+                                        std::function<void()> onGranted) override {
+        if (m_offer && m_offer->m_open) return nullptr;
+        m_offer = &m_world->CreateGameObject("Offer").AddComponent<FakeOfferWindow>();
+        m_offer->m_type = type;
+        m_offer->m_grant = grant;
+        m_offer->m_placement = placement;
+        m_offer->m_onGranted = std::move(onGranted);
+        ++m_offersOpened;
+        return m_offer;
+    }
 };
 
 class CharacterTestWorld : public engine::TestWorld {
@@ -78,6 +105,7 @@ protected:
         m_tuning.playerStatsByLevel = &m_statsTable;
         m_level.resources = &m_resources;
         m_level.enemies = &m_enemies;
+        m_hud.m_world = &GetWorld();
         UseGame(true);
     }
 

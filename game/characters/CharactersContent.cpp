@@ -1,6 +1,7 @@
 #include "game/characters/CharactersContent.h"
 
 #include "engine/content/ContentLibrary.h"
+#include "game/characters/BuffTrigger.h"
 #include "game/characters/CameraMovement.h"
 #include "game/characters/CameraScreenShake.h"
 #include "game/characters/CharacterAnimator.h"
@@ -13,6 +14,7 @@
 #include "game/characters/KeyboardInput.h"
 #include "game/characters/MoverDamageColorEffect.h"
 #include "game/characters/PlayerInput.h"
+#include "game/characters/TriggerEventForwarder.h"
 #include "game/characters/UIHealthBar.h"
 #include "game/characters/UIJoystick.h"
 
@@ -34,6 +36,8 @@ void RegisterCharactersContent(engine::ContentLibrary& content) {
     components.Register<MoverDamageColorEffect>("MoverDamageColorEffect");
     components.Register<CameraMovement>("CameraMovement");
     components.Register<CameraScreenShake>("CameraScreenShake");
+    components.Register<BuffTrigger>("BuffTrigger");
+    components.Register<TriggerEventForwarder>("TriggerEventForwarder");
 }
 
 }  // namespace game
