@@ -11,6 +11,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/window/Window.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIOverlayLink.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowCatalog.h"
 
@@ -18,23 +19,6 @@
 
 namespace game {
 namespace {
-
-// Hands the canvas's draw list to the renderer each frame and keeps the canvas at the window's size.
-class OverlayLink final : public engine::EngineSystem {
-public:
-    OverlayLink(engine::UISystem& ui, engine::RenderSystem& render, engine::Window& window)
-        : m_ui(ui), m_render(render), m_window(window) {}
-    void PollInput() override {
-        const engine::PixelSize size = m_window.DrawableSize();
-        m_ui.SetScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
-    }
-    void LateFrame() override { m_render.DrawOverlay(m_ui.GetDrawList()); }
-
-private:
-    engine::UISystem& m_ui;
-    engine::RenderSystem& m_render;
-    engine::Window& m_window;
-};
 
 constexpr float kFrameSeconds = 1.f / 60.f;
 constexpr int kMaxAnimationFrames = 180;   // a window that is still animating after 3 s is shown as it is
@@ -148,7 +132,7 @@ int RunUIGallery(const UIGalleryOptions& options) {
     std::unique_ptr<engine::RenderSystem> renderer = engine::RenderSystem::CreateGl(*window);
     if (!renderer) return 1;
     engine::RenderSystem& render = *renderer;
-    engine.AddSystem(std::make_unique<OverlayLink>(ui, render, *window));
+    engine.AddSystem(std::make_unique<UIOverlayLink>(ui, render, window.get()));
     engine.AddSystem(std::move(renderer));
 
     if (options.registerContent) options.registerContent(engine.Content());
