@@ -37,7 +37,7 @@ public:
     static void Describe(engine::Fields<ConstructionDisplay>& f);
     engine::Ref<ConstructionTrigger> m_constructionTrigger;
     engine::AssetRef<engine::Template> m_elementPrefab;   // its root carries a ConstructionDisplayElement
-    engine::Ref<engine::GameObject> m_elementParent;     // this object when none
+    engine::Ref<engine::GameObject> m_elementParent;     // a child of this object (the panel); this object when none
     float m_textAnimDuration = 0.5f;                      // seconds of unscaled time
     // The world draws meshes, not sprites: the icon of each kind is a material, by LootType.
     std::vector<engine::AssetRef<engine::Material>> m_iconMaterialsByType;

@@ -24,6 +24,7 @@
 #include "game/flow/FlowContent.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/ScenePrefabManager.h"
 #include "save/manager/SaveManagerContent.h"
 
 #include <filesystem>
@@ -134,14 +135,19 @@ protected:
             {"name": "Back", "position": [0, 1, -0.4]}]})";
     }
 
-    // A level with a ground box (top at y = 0), the player and more children.
+    // A level with a ground box (top at y = 0), the player and more children, loaded by the game's level loader
+    // (the previous level goes at the end of the frame).
     engine::GameObject& LoadLevel(const std::string& children = "", const std::string& player = PlayerJson()) {
         const std::string json = R"({"object": {"name": "Level", "components": [{"type": "LevelManager"}],
             "children": [{"name": "Ground", "layer": "Ground", "position": [0, -0.5, 0],
                           "components": [{"type": "BoxCollider", "m_size": [200, 1, 200]}]},
                          )" + player + (children.empty() ? "" : ", " + children) + "]}}";
-        AddContent("level" + std::to_string(++m_levels), json);
-        m_level = &engine::Instantiate(*Content().FindTemplate("level" + std::to_string(m_levels)));
+        const std::string name = "level" + std::to_string(++m_levels);
+        AddContent(name, json);
+        ScenePrefabManager* loader = Manager().LevelLoader();
+        loader->SetScenePrefabsArray({engine::AssetRef<engine::Template>(name, Content().FindTemplate(name))});
+        loader->Load(0);
+        m_level = loader->CurrentScene();
         return *m_level;
     }
 
