@@ -3,7 +3,10 @@
 #include "core/ObjectPool.h"
 #include "core/TimeScaleManager.h"
 #include "engine/content/Instantiate.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterTestWorld.h"
@@ -350,6 +353,44 @@ TEST_F(StatusTest, HealthBarIsRetriedWhenTheInterfaceInitialises) {
     EXPECT_EQ(m_hud.m_barsRequested.size(), 1u);
     EXPECT_EQ(enemy.HealthBar(), m_hud.m_bar);
     EXPECT_EQ(m_hud.m_bar->Character(), &enemy);
+}
+
+TEST_F(StatusTest, HealthBarFollowsItsCharacterAndGoesWithIt) {
+    engine::GameObject& cameraObject = Create("Camera");
+    cameraObject.GetTransform().SetPositionAndRotation({0, 10, -10}, engine::Euler(45, 0, 0));
+    const engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+    m_ui->SetScreenSize({540, 960});
+    engine::GameObject& canvas = Create("Canvas");
+    canvas.AddComponent<engine::Canvas>().m_referenceResolution = {540, 960};
+    engine::GameObject& barObject = Create("Bar", &canvas.GetTransform());
+    barObject.AddComponent<engine::RectTransform>().SetSizeDelta({100, 12});
+    auto& fill = barObject.AddComponent<engine::Image>();
+    fill.m_type = engine::ImageType::Filled;
+    auto& bar = barObject.AddComponent<UIHealthBar>();
+    bar.m_fillImage = &fill;
+    m_hud.m_bar = &bar;
+    m_level.dungeon = true;
+    CharacterStatus& enemy = Spawn("Enemy", {2, 0, 3}, R"(, "m_stats": {"maxHealth": 100}, "m_healthBarScale": 2,
+                                                         "m_healthBarColor": "#ff0000")");
+    Frames(2);
+    ASSERT_EQ(enemy.HealthBar(), &bar);
+    ASSERT_TRUE(enemy.TakeDamage(50, {}, false));
+    Frames(1);
+    // A tenth of the way per frame at 5 per second and 0.02 s frames.
+    EXPECT_NEAR(fill.FillAmount(), 0.95f, 1e-4f);
+    Frames(60);
+    EXPECT_NEAR(fill.FillAmount(), 0.5f, 0.01f);
+    EXPECT_EQ(fill.GetColor(), engine::Color(1, 0, 0, 1));
+    EXPECT_NEAR(bar.GetTransform().LocalScale().x, 2.f, 1e-5f);
+    const engine::Vector3 expected = camera.WorldToScreenPoint(enemy.GetTransform().Position() + enemy.m_healthBarOffsetWorldSpace);
+    const engine::Vector2 placed = bar.GetComponent<engine::RectTransform>()->ScreenPosition();
+    EXPECT_NEAR(placed.x, expected.x, 0.5f);
+    EXPECT_NEAR(placed.y, expected.y, 0.5f);
+
+    const engine::Ref<engine::GameObject> barRef(&barObject);
+    GetWorld().Destroy(enemy.GetGameObject());
+    Frames(2);
+    EXPECT_FALSE(barRef);
 }
 
 // ---------------------------------------------------------------------------------------------- damage numbers
