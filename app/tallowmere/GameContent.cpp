@@ -12,6 +12,7 @@
 #include "game/characters/CharacterServices.h"
 #include "game/characters/CharactersContent.h"
 #include "game/debug/FrameRateCounter.h"
+#include "game/economy/EconomyContent.h"
 #include "game/flow/FlowContent.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -65,6 +66,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
         },
         .hud = {},
     });
+    RegisterEconomyContent(content);
     RegisterSaveManagerContent(content);
     components.Register<FrameRateCounter>("FrameRateCounter");
 }
