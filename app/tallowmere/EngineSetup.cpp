@@ -12,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "sdk/SdkServices.h"
+#include "ui/framework/UIOverlayLink.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     engine.AddSystem(std::make_unique<engine::Input>(std::move(input)));
     // Tweens before the UI, so tweened values show in the same frame; the UI after the input it reads.
     engine.AddSystem(std::make_unique<engine::TweenSystem>());
-    engine.AddSystem(std::make_unique<engine::UISystem>());
+    engine::UISystem& ui = engine.AddSystem(std::make_unique<engine::UISystem>());
 
     engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));
     engine.AddSystem(std::make_unique<engine::NavigationSystem>());
@@ -42,7 +43,9 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     engine.AddSystem(std::make_unique<engine::AudioSystem>(audio));
 
     std::unique_ptr<engine::RenderSystem> render = window ? engine::RenderSystem::CreateGl(*window) : nullptr;
-    engine.AddSystem(render ? std::move(render) : engine::RenderSystem::CreateNull());
+    engine::RenderSystem& renderer = engine.AddSystem(render ? std::move(render) : engine::RenderSystem::CreateNull());
+    // After the UI's layout (its LateFrame) and before rendering, the canvas' draw list goes to the renderer.
+    engine.AddSystem(std::make_unique<UIOverlayLink>(ui, renderer, window));
 
     sdk::SdkOptions services;
     services.ads.initDelaySeconds = options.adsInitDelay;
