@@ -72,11 +72,16 @@ INSTANTIATE_TEST_SUITE_P(LootHolder, CollectedValue, ::testing::Values(
 
 TEST_F(LootHolderTest, CapacityLimitsEveryKindButGold) {
     Start(true);   // capacity 20 at stat level 0
+    engine::GameObject& indicator = Create("FullIndicator");
+    Holder().m_inventoryFullIndicator = &indicator;
     Fill(LootType::Wood, 18);
+    Frames(1);
+    EXPECT_FALSE(indicator.ActiveSelf());
     DropLoot(LootType::Wood, kAtPlayer, 5);
     Seconds(1.2f);
     EXPECT_EQ(Holder().GetLootCount(LootType::Wood), 20);
     EXPECT_TRUE(Holder().HasReachedCapacity(LootType::Wood));
+    EXPECT_TRUE(indicator.ActiveSelf());   // the level's kind is full
 
     Loot& more = DropLoot(LootType::Wood, {0.3f, 0.15f, 0.4f});
     Loot& gold = DropLoot(LootType::Gold, {-0.3f, 0.15f, 0}, 50);

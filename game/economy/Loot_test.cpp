@@ -1,5 +1,8 @@
 #include "game/economy/EconomyTestWorld.h"
 #include "game/economy/FakeChild.h"
+#include "game/economy/RigidbodyDisabler.h"
+
+#include "engine/physics/Rigidbody.h"
 
 #include "engine/render/TextRenderer.h"
 
@@ -99,6 +102,25 @@ TEST_F(LootTest, FallingBelowTheKillHeightReturnsItToThePool) {
     EXPECT_FALSE(loot.GetGameObject().ActiveSelf());
     EXPECT_FALSE(InLevelList(loot));
     EXPECT_FALSE(loot.IsAlive());
+}
+
+TEST_F(LootTest, LootFarFromThePlayerIsParkedAndWakesWhenThePlayerComesNear) {
+    Loot& far = DropLoot(LootType::Wood, {25, 0.15f, 0});
+    Loot& held = DropLoot(LootType::Stone, {25, 0.15f, 3});
+    held.SetLootHolder(&Holder(), false);   // not lying in the world: left alone
+    auto& body = *far.GetComponent<engine::Rigidbody>();
+    const int ownLayer = far.GetGameObject().Layer();
+    Frames(2);
+    EXPECT_TRUE(far.IsRigidbodyDisabled());
+    EXPECT_TRUE(body.IsKinematic());
+    EXPECT_EQ(far.GetGameObject().Layer(), engine::Layers::NameToLayer("Ignore Raycast"));
+    EXPECT_FALSE(held.IsRigidbodyDisabled());
+
+    Player().GetTransform().SetPosition({10, 1, 0});   // 15 m away: within the 20 m range (horizontal)
+    Frames(2);
+    EXPECT_FALSE(far.IsRigidbodyDisabled());
+    EXPECT_FALSE(body.IsKinematic());
+    EXPECT_EQ(far.GetGameObject().Layer(), ownLayer);
 }
 
 }  // namespace

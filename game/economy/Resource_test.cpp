@@ -2,6 +2,7 @@
 #include "game/economy/Resource.h"
 #include "game/economy/ResourceHitter.h"
 #include "game/economy/RigidbodyDisabler.h"
+#include "game/economy/SequentialChildColliderEnabler.h"
 #include "game/economy/TreeObject.h"
 
 #include "engine/math/Random.h"
@@ -265,6 +266,32 @@ TEST_F(ResourceTest, ATreeHoldsItsBodiesStillThenLetsThemFallAndDropsALoneParked
     Find("Near/Segment1")->DestroyMe();
     Frames(2);
     EXPECT_NE(m_level->GetTransform().Find("Near/TreeTip"), nullptr);   // alone but within the player's range
+}
+
+TEST_F(ResourceTest, SequentialCollidersBecomeHittableOneAfterAnotherNoSoonerThanTheDelay) {
+    StartGame();
+    LoadLevel(R"({"name": "Vein", "components": [{"type": "SequentialChildColliderEnabler", "m_delay": 0.5}],
+        "children": [)" + SegmentJson("A", "[5, 0.5, 0]") + ", " + SegmentJson("B", "[7, 0.5, 0]") + ", " +
+              SegmentJson("C", "[9, 0.5, 0]") + "]}");
+    Frames(1);
+    auto collider = [&](const char* path) {
+        return m_level->GetTransform().Find(path)->GetGameObject().GetComponent<engine::BoxCollider>();
+    };
+    auto& group = *m_level->GetTransform().Find("Vein")->GetGameObject().GetComponent<SequentialChildColliderEnabler>();
+    EXPECT_TRUE(collider("Vein/A")->Enabled());
+    EXPECT_FALSE(collider("Vein/B")->Enabled());
+    EXPECT_FALSE(collider("Vein/C")->Enabled());
+    Find("Vein/A")->DestroyMe();
+    Frames(2);
+    EXPECT_EQ(group.Current(), nullptr);   // A is gone, but B waits for the delay
+    EXPECT_FALSE(collider("Vein/B")->Enabled());
+    Seconds(0.5f);
+    EXPECT_TRUE(collider("Vein/B")->Enabled());
+    EXPECT_FALSE(collider("Vein/C")->Enabled());
+    Find("Vein/B")->DestroyMe();
+    Find("Vein/C")->DestroyMe();
+    Seconds(1);
+    EXPECT_EQ(group.Current(), nullptr);
 }
 
 }  // namespace
