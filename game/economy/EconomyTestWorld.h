@@ -72,6 +72,14 @@ protected:
                 GameManager* manager = GameManager::Instance();
                 return manager ? &manager->SaveManager().Data() : nullptr;
             },
+            .level = []() -> std::optional<CharacterLevel> {
+                LevelManager* level = LevelManager::Instance();
+                if (!level) return std::nullopt;
+                return CharacterLevel{&level->GetGameObject(), level->Player(), level->m_killY,
+                                      level->State() == LevelState::Playing, level->m_levelType == LevelType::Dungeon,
+                                      &level->Resources(), &level->Enemies()};
+            },
+            .hud = {},
         });
     }
     ~EconomyTestWorld() override {
