@@ -271,7 +271,15 @@ void World::OnHierarchyActiveChanged(GameObject& root, bool wasActive) {
 
 // The whole affected subtree takes its new state first, so a parent's OnEnable already sees its children active.
 void World::ApplyActive(GameObject& root, bool active) {
-    std::vector<GameObject*> changed;
+    // Hooks may change activation again, so each nesting level has its own list; the lists are kept, so
+    // activating and deactivating allocates nothing once they have grown.
+    if (m_activationDepth == m_activationLists.size()) m_activationLists.emplace_back();
+    std::vector<GameObject*>& changed = m_activationLists[m_activationDepth++];
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{m_activationDepth};
+    changed.clear();
     MarkActive(root, active, changed);
     for (GameObject* o : changed) {
         for (size_t i = 0; i < o->m_components.size(); ++i) {

@@ -11,6 +11,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/time/Event.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,8 @@ private:
     std::vector<ObjectId> m_destroyQueue;
     std::vector<ObjectId> m_componentDestroyQueue;
     std::vector<TimedDestroy> m_timedDestroy;
+    std::deque<std::vector<GameObject*>> m_activationLists;   // one per nesting level of ApplyActive
+    size_t m_activationDepth = 0;
 };
 
 template <class T> T* World::FindObjectOfType() const {

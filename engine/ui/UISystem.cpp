@@ -144,8 +144,12 @@ void UISystem::BuildAll() {
     for (const Ref<Canvas>& ref : m_canvases) {
         if (Canvas* canvas = ref.Get(); canvas && canvas->IsActiveAndEnabled()) m_sorted.push_back(canvas);
     }
-    std::stable_sort(m_sorted.begin(), m_sorted.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->m_sortOrder < b->m_sortOrder; });
+    // A stable insertion sort: there are a handful of canvases, and std::stable_sort allocates a buffer each frame.
+    for (size_t i = 1; i < m_sorted.size(); ++i) {
+        for (size_t k = i; k > 0 && m_sorted[k]->m_sortOrder < m_sorted[k - 1]->m_sortOrder; --k) {
+            std::swap(m_sorted[k], m_sorted[k - 1]);
+        }
+    }
     for (Canvas* canvas : m_sorted) LayOutRoot(*canvas);
     m_stats.drawCommands = static_cast<int>(m_drawList.commands.size());
     m_stats.vertices = static_cast<int>(m_drawList.vertices.size());
