@@ -44,6 +44,8 @@ public:
 
     IAdMediationSdk& AdMediation() { return m_ads; }
     IConsentManager& Consent() { return m_consent; }
+    // The run's consent dialog is answered by script (--consent), not by the interface.
+    bool HasScriptedConsentDialog() const { return m_scriptedDialog != nullptr; }
     IAppIdentity& Identity() { return m_identity; }
     IAttributionSdk& Attribution() { return m_attribution; }
     IMetricsSdk& Metrics() { return m_metrics; }

@@ -18,6 +18,8 @@
 #include "game/flow/LevelManager.h"
 #include "save/manager/SaveManagerContent.h"
 #include "ui/framework/UIFrameworkComponents.h"
+#include "ui/game/GameUIManager.h"
+#include "ui/game/UIGameComponents.h"
 
 namespace game {
 
@@ -34,6 +36,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     engine::RegisterRenderContent(content);
     engine::RegisterUIContent(content);
     RegisterUIFrameworkContent(content);
+    RegisterUIGameContent(content);
     RegisterGameAudioContent(content);
     // The audio manager follows the player's switches in the game manager's save record.
     AudioManager::SetSettingsSource([]() -> const Settings* {
@@ -42,8 +45,8 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     });
     RegisterFlowContent(content);
     RegisterCharactersContent(content);
-    // The characters read the tuning, the save record and the live level through these; the HUD source comes
-    // with the game's interface manager.
+    // The characters read the tuning, the save record, the live level and the game's interface manager through
+    // these.
     CharacterServices::SetSources({
         .tuning = []() -> std::optional<CharacterTuning> {
             const GameManagerData* data = GameManager::Data();
@@ -64,7 +67,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
                                   level->State() == LevelState::Playing, level->m_levelType == LevelType::Dungeon,
                                   &level->Resources(), &level->Enemies()};
         },
-        .hud = {},
+        .hud = []() -> ICharacterHud* { return GameUIManager::Instance(); },
     });
     RegisterEconomyContent(content);
     RegisterSaveManagerContent(content);

@@ -11,8 +11,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "save/SaveDataFunctions.h"
-#include "sdk/ScriptedConsentDialog.h"
 #include "sdk/SdkServices.h"
+#include "ui/framework/UIConsentWindow.h"
+#include "ui/game/GameUIManager.h"
 
 #include <gmock/gmock.h>
 
@@ -97,9 +98,13 @@ TEST_F(GameScenario, ANewInstallBootsWaitsForTheAdSdkLoadsLevelZeroAndSavesOnlyO
     EXPECT_TRUE(m_session->Services().Consent().IsDialogShowing() || !m_session->Services().Consent().IsFlowDone());
     EXPECT_FALSE(fs::exists(SaveFile()));
 
-    // The dialog is answered the way --consent answers it.
-    sdk::ScriptedConsentDialog accept(true);
-    m_session->Services().Consent().SetDialog(&accept);
+    // The player accepts in the game's consent window.
+    UIConsentWindow* window = nullptr;
+    for (UIElement* element : GameUIManager::Instance()->GetAllUIElements(5)) {
+        if (auto* consent = dynamic_cast<UIConsentWindow*>(element); consent && consent->IsWaitingForAnswer()) window = consent;
+    }
+    ASSERT_NE(window, nullptr) << "the consent window waits for the answer";
+    window->Answer(true);
     ASSERT_TRUE(RunUntilInit());
     EXPECT_FALSE(fs::exists(SaveFile())) << "no save before Init, and none at Init";
 

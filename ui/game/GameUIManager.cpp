@@ -1,0 +1,113 @@
+#include "ui/game/GameUIManager.h"
+
+#include "engine/content/Fields.h"
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/characters/CharacterStatus.h"
+#include "game/characters/UIHealthBar.h"
+#include "game/flow/GameManager.h"
+#include "sdk/SdkServices.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/game/HUD.h"
+
+#include <vector>
+
+namespace game {
+
+namespace {
+
+engine::Ref<GameUIManager>& Current() {
+    static engine::Ref<GameUIManager> instance;
+    return instance;
+}
+
+// The layers of the elements this manager opens itself (the framework's UILayer enumeration names them).
+constexpr int kHudLayer = -2;
+constexpr int kHealthBarLayer = 1;
+constexpr int kLoadingScreenLayer = 7;
+
+}  // namespace
+
+void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
+    f("m_consentWindowPrefab", &UIManager::m_consentWindowPrefab)(
+        "m_privacyPolicyPrefab", &UIManager::m_privacyPolicyPrefab)(
+        "m_privacyPolicyBannerPrefab", &UIManager::m_privacyPolicyBannerPrefab)(
+        "m_blackBackgroundPrefab", &UIManager::m_blackBackgroundPrefab)("m_safeAreaChild", &UIManager::m_safeAreaChild);
+    f("m_hudPrefab", &GameUIManager::m_hudPrefab)("m_healthBarPrefab", &GameUIManager::m_healthBarPrefab)(
+        "m_loadingScreenPrefab", &GameUIManager::m_loadingScreenPrefab);
+}
+
+GameUIManager* GameUIManager::Instance() { return Current().Get(); }
+
+engine::Event<>& GameUIManager::OnInit() {
+    static engine::Event<> event;
+    return event;
+}
+
+HUD* GameUIManager::Hud() const { return m_hud.Get(); }
+
+void GameUIManager::Awake() {
+    UIManager::Awake();
+    Current() = this;
+    m_switchStart = GameManager::OnSwitchLevelStart().Subscribe([this](LevelType, int) { OnSwitchLevelStart(); });
+    m_switchEnd = GameManager::OnSwitchLevelEnd().Subscribe([this](LevelType, int) { OnSwitchLevelEnd(); });
+}
+
+void GameUIManager::OnDestroy() {
+    if (Current().Get() == this) Current().Reset();
+    UIManager::OnDestroy();
+}
+
+void GameUIManager::Init(IPrivacyPolicySaveData& saveData, const UILayers& layers, bool /*isNewInstall*/) {
+    if (const sdk::SdkServices* services = sdk::SdkServices::Find(); services && services->HasScriptedConsentDialog()) {
+        SetAttachConsentDialog(false);
+    }
+    UIManager::Init(&saveData, layers.messageBox, layers.popupWindow, layers.blackBackground, layers.debugUI,
+                    layers.privacyPolicy);
+    UIElement* hud = ActivateUniqueUIElement(m_hudPrefab, UILifeTime::Permanent, false, kHudLayer);
+    m_hud = dynamic_cast<HUD*>(hud);
+    if (hud && !m_hud) engine::Log::Error("GameUIManager: the HUD template has no HUD element");
+    OnInit()();
+}
+
+void GameUIManager::CloseAllUIElements(int layer, const engine::Component* ignore) {
+    std::vector<UIElement*> keep;
+    if (auto* element = dynamic_cast<UIElement*>(const_cast<engine::Component*>(ignore))) keep.push_back(element);
+    UIManager::CloseAllUIElements(layer, keep);
+}
+
+void GameUIManager::OpenNewWorldWindow(const engine::Template& windowTemplate, int worldIndex) {
+    if (!AddUIElement(windowTemplate, UILifeTime::Permanent, false, PopupWindowLayer())) return;
+    engine::Log::Info("GameUIManager: new world {} window opened", worldIndex);
+}
+
+UIJoystick* GameUIManager::Joystick() const {
+    const HUD* hud = m_hud.Get();
+    return hud ? hud->Joystick() : nullptr;
+}
+
+UIHealthBar* GameUIManager::AddHealthBar(CharacterStatus& character) {
+    if (!m_healthBarPrefab) return nullptr;
+    UIElement* element = AddUIElement(m_healthBarPrefab, UILifeTime::Permanent, false, kHealthBarLayer);
+    auto* bar = dynamic_cast<UIHealthBar*>(element);
+    if (bar) bar->Bind(character);
+    return bar;
+}
+
+IBuffOfferWindow* GameUIManager::OpenGetBuffWindow(BuffType, const BuffData&, const std::string&,
+                                                   std::function<void()>) {
+    // The game ships no buff offer window yet, so no offer can be shown.
+    return nullptr;
+}
+
+void GameUIManager::OnSwitchLevelStart() {
+    if (!m_loadingScreenPrefab) return;
+    m_loadingScreen =
+        ActivateUniqueUIElement(m_loadingScreenPrefab, UILifeTime::Permanent, false, kLoadingScreenLayer);
+}
+
+void GameUIManager::OnSwitchLevelEnd() {
+    if (UIElement* screen = m_loadingScreen.Get()) DeactivateUIElement(screen);
+}
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#pragma once
+// The game's window manager: the framework's window manager with the game's windows. It is the start-up's consent
+// gate and window manager for the game flow, and the characters' HUD source. Its initialisation runs the consent
+// flow, shows the HUD and raises OnInit, and it shows the loading screen around level switches.
+
+#include "engine/content/AssetRef.h"
+#include "engine/content/FieldsFwd.h"
+#include "engine/scene/Ref.h"
+#include "engine/time/Event.h"
+#include "game/characters/CharacterServices.h"
+#include "game/flow/UIContracts.h"
+#include "ui/framework/UIManager.h"
+
+namespace engine {
+class Template;
+}
+
+namespace game {
+
+class HUD;
+
+class GameUIManager final : public UIManager, public IConsentGate, public IWindowManager, public ICharacterHud {
+public:
+    static void Describe(engine::Fields<GameUIManager>& f);
+    engine::AssetRef<engine::Template> m_hudPrefab;
+    engine::AssetRef<engine::Template> m_healthBarPrefab;
+    engine::AssetRef<engine::Template> m_loadingScreenPrefab;
+
+    static GameUIManager* Instance();
+    // Raised once the HUD exists.
+    static engine::Event<>& OnInit();
+
+    HUD* Hud() const;
+
+    // IConsentGate: the game manager's start-up hands over the save record and the layers.
+    using UIManager::Init;
+    void Init(IPrivacyPolicySaveData& saveData, const UILayers& layers, bool isNewInstall) override;
+    bool IsPrivacyPolicyDone() const override { return UIManager::IsPrivacyPolicyDone(); }
+    bool IsPrivacyPolicyWindowActive() const override { return UIManager::IsPrivacyPolicyWindowActive(); }
+
+    // IWindowManager.
+    using UIManager::CloseAllUIElements;
+    void CloseAllUIElements(int layer, const engine::Component* ignore) override;
+    void OpenNewWorldWindow(const engine::Template& windowTemplate, int worldIndex) override;
+
+    // ICharacterHud.
+    UIJoystick* Joystick() const override;
+    int PopupWindowCount() const override { return UIManager::PopupWindowCount(); }
+    UIHealthBar* AddHealthBar(CharacterStatus& character) override;
+    engine::Event<>& InitEvent() override { return OnInit(); }
+    IBuffOfferWindow* OpenGetBuffWindow(BuffType type, const BuffData& grant, const std::string& placement,
+                                        std::function<void()> onGranted) override;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnSwitchLevelStart();
+    void OnSwitchLevelEnd();
+
+    engine::Ref<HUD> m_hud;
+    engine::Ref<UIElement> m_loadingScreen;
+    engine::Subscription m_switchStart;
+    engine::Subscription m_switchEnd;
+};
+
+}  // namespace game

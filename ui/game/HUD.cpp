@@ -1,0 +1,75 @@
+#include "ui/game/HUD.h"
+
+#include "engine/content/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/characters/UIJoystick.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "ui/game/LootCountDisplay.h"
+
+namespace game {
+
+namespace {
+
+engine::Ref<HUD>& Current() {
+    static engine::Ref<HUD> instance;
+    return instance;
+}
+
+}  // namespace
+
+std::string FormatLevelText(const std::string& format, int levelNumber) {
+    std::string text = format;
+    const std::string number = std::to_string(levelNumber);
+    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + number.size())) {
+        text.replace(at, 3, number);
+    }
+    return text;
+}
+
+void HUD::Describe(engine::Fields<HUD>& f) {
+    f("m_parentOfAll", &HUD::m_parentOfAll)("m_textLevel", &HUD::m_textLevel)("m_levelFormat", &HUD::m_levelFormat)(
+        "m_joystick", &HUD::m_joystick)("m_lootCountDisplays", &HUD::m_lootCountDisplays);
+}
+
+HUD* HUD::Instance() { return Current().Get(); }
+
+UIJoystick* HUD::Joystick() const { return m_joystick.Get(); }
+
+engine::Transform* HUD::GetLootTypeDisplayTransform(LootType lootType) const {
+    const int kind = static_cast<int>(lootType);
+    if (kind < 0 || kind >= static_cast<int>(m_lootCountDisplays.size())) return nullptr;
+    const LootCountDisplay* row = m_lootCountDisplays[kind].Get();
+    return row ? row->FlyerTarget() : nullptr;
+}
+
+void HUD::Awake() { Current() = this; }
+
+void HUD::OnDestroy() {
+    if (Current().Get() == this) Current().Reset();
+}
+
+void HUD::Update() {
+    const LevelManager* level = LevelManager::Instance();
+    if (!level) return;
+    if (engine::GameObject* parent = m_parentOfAll.Get()) {
+        const bool shown = level->State() != LevelState::Dead && level->State() != LevelState::Won;
+        if (parent->ActiveSelf() != shown) parent->SetActive(shown);
+    }
+    if (engine::Text* text = m_textLevel.Get()) {
+        text->SetText(FormatLevelText(m_levelFormat, GameManager::CurrentLevelIndex() + 1));
+    }
+}
+
+std::string HUD::TemplateProblem(const engine::Template&, int) const {
+    if (m_lootCountDisplays.size() != static_cast<size_t>(LootType::Count)) {
+        return "HUD: m_lootCountDisplays needs one row per loot kind (" +
+               std::to_string(static_cast<int>(LootType::Count)) + "), has " +
+               std::to_string(m_lootCountDisplays.size());
+    }
+    return {};
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+// The heads-up display: the level number, one loot counter row per loot kind and the player's joystick. Its
+// content hides while the level is lost or won.
+
+#include "engine/content/FieldsFwd.h"
+#include "engine/scene/Ref.h"
+#include "game/economy/LootType.h"
+#include "ui/framework/UIElement.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class LootCountDisplay;
+class UIJoystick;
+
+class HUD final : public UIElement {
+public:
+    static void Describe(engine::Fields<HUD>& f);
+    engine::Ref<engine::GameObject> m_parentOfAll;   // root of everything the HUD shows
+    engine::Ref<engine::Text> m_textLevel;
+    std::string m_levelFormat = "LEVEL {0}";         // {0}: the level number counted from 1
+    engine::Ref<UIJoystick> m_joystick;
+    std::vector<engine::Ref<LootCountDisplay>> m_lootCountDisplays;   // one per loot kind, in kind order
+
+    static HUD* Instance();
+
+    UIJoystick* Joystick() const;
+    // The flyer target of the kind's row; null for a kind without a row.
+    engine::Transform* GetLootTypeDisplayTransform(LootType lootType) const;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    std::string TemplateProblem(const engine::Template& source, int node) const override;
+};
+
+// m_levelFormat with {0} replaced by the level number; a format without {0} is shown as it is.
+std::string FormatLevelText(const std::string& format, int levelNumber);
+
+}  // namespace game

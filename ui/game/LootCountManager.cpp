@@ -1,0 +1,85 @@
+#include "ui/game/LootCountManager.h"
+
+#include "engine/content/Fields.h"
+#include "engine/scene/Ref.h"
+#include "game/characters/CharacterStatus.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameManagerData.h"
+#include "game/flow/LevelManager.h"
+#include "save/manager/SaveDataManager.h"
+#include "ui/game/LootCountText.h"
+
+#include <optional>
+
+namespace game {
+
+namespace {
+
+engine::Ref<LootCountManager>& Current() {
+    static engine::Ref<LootCountManager> instance;
+    return instance;
+}
+
+int SavedCount(const SaveData& record, int kind) {
+    const auto& counts = record.m_lootTypeCounts;
+    return counts && kind < counts->Count() ? (*counts)[kind] : 0;
+}
+
+}  // namespace
+
+void LootCountManager::Describe(engine::Fields<LootCountManager>& f) {
+    f("m_lootCountTextAnimDuration", &LootCountManager::m_lootCountTextAnimDuration);
+}
+
+LootCountManager* LootCountManager::Instance() { return Current().Get(); }
+
+const std::string& LootCountManager::GetLootCountString(LootType lootType) const {
+    static const std::string none;
+    const int kind = static_cast<int>(lootType);
+    return kind >= 0 && kind < kKinds ? m_lootCountStrings[kind] : none;
+}
+
+bool LootCountManager::IsLootCountVisible(LootType lootType) const {
+    const int kind = static_cast<int>(lootType);
+    return kind >= 0 && kind < kKinds && m_lootCountsVisible[kind];
+}
+
+void LootCountManager::Awake() {
+    GameManager* manager = GameManager::Instance();
+    for (int kind = 0; kind < kKinds; ++kind) {
+        const int saved = manager ? SavedCount(manager->SaveManager().Data(), kind) : 0;
+        m_lootCountAnimators[kind].Reset(saved, true, m_lootCountTextAnimDuration, 0.001f);
+        m_lootCountStrings[kind] = m_lootCountAnimators[kind].Text();
+        m_lootCountsVisible[kind] = static_cast<LootType>(kind) == LootType::Gold;
+    }
+    Current() = this;
+}
+
+void LootCountManager::OnDestroy() {
+    if (Current().Get() == this) Current().Reset();
+}
+
+void LootCountManager::Update() {
+    LevelManager* level = LevelManager::Instance();
+    if (!level) return;
+    GameManager* manager = GameManager::Instance();
+    const GameManagerData* data = GameManager::Data();
+    ILootHolder* holder = level->PlayerLootHolder();
+    std::optional<double> capacity;
+    if (data && data->m_lootCapacityEnabled) {
+        auto* status = dynamic_cast<CharacterStatus*>(level->PlayerStatus());
+        capacity = status ? status->GetStats().lootCapacity : 0;
+    }
+    for (int kind = 0; kind < kKinds; ++kind) {
+        const auto type = static_cast<LootType>(kind);
+        UINumberTextAnimator& animator = m_lootCountAnimators[kind];
+        if (holder) animator.SetTargetValue(holder->GetLootCount(type));
+        animator.Update();
+        m_lootCountStrings[kind] = LootCountText(animator.CurrentValue(), capacity);
+        if (manager && animator.TargetValue() > 0) manager->SaveManager().AddLootTypeVisible(type);
+        m_lootCountsVisible[kind] =
+            type == LootType::Gold || (manager && manager->SaveManager().IsLootTypeVisible(type));
+    }
+}
+
+}  // namespace game

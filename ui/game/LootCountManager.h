@@ -1,0 +1,38 @@
+#pragma once
+// The source of the HUD's loot counter texts: per loot kind a number that counts toward the player's carried
+// amount, and whether the kind has a row at all. Gold always has one; any other kind gets one the first time the
+// player holds some, and keeps it (the save record remembers it across runs).
+
+#include "engine/content/FieldsFwd.h"
+#include "engine/scene/Component.h"
+#include "game/economy/LootType.h"
+#include "ui/framework/UINumberTextAnimator.h"
+
+#include <array>
+#include <string>
+
+namespace game {
+
+class LootCountManager final : public engine::Component {
+public:
+    static void Describe(engine::Fields<LootCountManager>& f);
+    float m_lootCountTextAnimDuration = 0.3f;   // seconds a counter takes to reach a new count
+
+    static LootCountManager* Instance();
+
+    // "" and false for kinds outside Wood … GoldBar.
+    const std::string& GetLootCountString(LootType lootType) const;
+    bool IsLootCountVisible(LootType lootType) const;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    static constexpr int kKinds = static_cast<int>(LootType::Count);
+    std::array<std::string, kKinds> m_lootCountStrings;
+    std::array<bool, kKinds> m_lootCountsVisible {};
+    std::array<UINumberTextAnimator, kKinds> m_lootCountAnimators;
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "ui/game/UIGameComponents.h"
+
+#include "engine/content/ContentLibrary.h"
+#include "ui/game/GameUIManager.h"
+#include "ui/game/HUD.h"
+#include "ui/game/LootCountDisplay.h"
+#include "ui/game/LootCountManager.h"
+
+namespace game {
+
+void RegisterUIGameContent(engine::ContentLibrary& content) {
+    engine::ComponentRegistry& components = content.Components();
+    components.Register<GameUIManager>("GameUIManager");
+    components.Register<HUD>("HUD");
+    components.Register<LootCountManager>("LootCountManager");
+    components.Register<LootCountDisplay>("LootCountDisplay");
+}
+
+}  // namespace game
