@@ -187,14 +187,28 @@ TEST_F(GameScenario, SwitchingZeroToOneAndBackSavesFirstWaitsAndDropsASecondRequ
     }
 }
 
-TEST_F(GameScenario, ThePlayerWalkingIntoAnExitSwitchesLevels) {
+TEST_F(GameScenario, TheFinishedBridgeOpensTheExitAndWalkingIntoItSwitchesLevels) {
     Launch();
     ASSERT_TRUE(RunUntilInit());
-    engine::GameObject* exit = Engine().GetWorld().FindByName("Exit_To_StoneHills");
-    engine::GameObject* player = GameManager::CurrentLevel()->Player();
-    ASSERT_NE(exit, nullptr);
+    LevelManager* level = GameManager::CurrentLevel();
+    engine::Transform* exitTransform = level->GetGameObject().GetTransform().Find("Exit_To_StoneHills");
+    engine::Transform* bridge = level->GetGameObject().GetTransform().Find("Bridge/Pad");
+    engine::GameObject* player = level->Player();
+    ASSERT_NE(exitTransform, nullptr);
+    ASSERT_NE(bridge, nullptr);
     ASSERT_NE(player, nullptr);
-    player->GetTransform().SetPosition(exit->GetTransform().Position());
+    engine::GameObject& exit = exitTransform->GetGameObject();
+    EXPECT_FALSE(exit.ActiveSelf()) << "the exit waits for the bridge";
+
+    ILootHolder* holder = level->PlayerLootHolder();
+    ASSERT_NE(holder, nullptr);
+    holder->AddLoot(LootType::Wood, 6, false, std::nullopt, std::nullopt, true, true);
+    holder->AddLoot(LootType::Stone, 3, false, std::nullopt, std::nullopt, true, true);
+    player->GetTransform().SetPosition(bridge->Position());
+    ASSERT_TRUE(RunUntil([&] { return exit.ActiveSelf(); }, 5)) << "paying the bridge in full opens the exit";
+    EXPECT_EQ(holder->GetLootCount(LootType::Wood), 0);
+
+    player->GetTransform().SetPosition(exit.GetTransform().Position());
     ASSERT_TRUE(RunUntil([] { return GameManager::Instance()->IsSwitchingLevel(); }, 0.2f));
     ASSERT_TRUE(RunUntil([] { return !GameManager::Instance()->IsSwitchingLevel(); }, 5));
     EXPECT_EQ(GameManager::CurrentLevelIndex(), 1);
