@@ -1,5 +1,6 @@
 #include "app/tallowmere/EngineSetup.h"
 
+#include "app/tallowmere/ConsentClickSource.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/DesktopInputSource.h"
@@ -28,6 +29,10 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     } else {
         input = std::make_unique<engine::DesktopInputSource>();
     }
+    // --consent answers the real consent window with a tap through the pointer input, as a player would.
+    if (!options.consent.empty()) {
+        input = std::make_unique<ConsentClickSource>(options.consent == "accept", std::move(input));
+    }
     engine.AddSystem(std::make_unique<engine::Input>(std::move(input)));
     // Tweens before the UI, so tweened values show in the same frame; the UI after the input it reads.
     engine.AddSystem(std::make_unique<engine::TweenSystem>());
@@ -50,7 +55,6 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     sdk::SdkOptions services;
     services.ads.initDelaySeconds = options.adsInitDelay;
     services.ads.neverInitialize = options.adsNeverInit;
-    if (!options.consent.empty()) services.consentAnswer = options.consent == "accept";
     engine.AddSystem(std::make_unique<sdk::SdkServices>(engine.GetTime(), platformSystem, services));
 }
 
