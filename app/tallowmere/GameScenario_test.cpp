@@ -7,6 +7,7 @@
 #include "core/TimeScaleManager.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ProcessState.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -213,6 +214,26 @@ TEST_F(GameScenario, TheFinishedBridgeOpensTheExitAndWalkingIntoItSwitchesLevels
     ASSERT_TRUE(RunUntil([] { return !GameManager::Instance()->IsSwitchingLevel(); }, 5));
     EXPECT_EQ(GameManager::CurrentLevelIndex(), 1);
     EXPECT_EQ(GameManager::CurrentLevel()->GetGameObject().Name(), "Level_Main_1");
+}
+
+// The unattended player of a new install: it harvests, builds the bridge of level 0 with what it carried and
+// leaves through an open exit, using only its steering input.
+TEST_F(GameScenario, AutoplayHarvestsBuildsTheBridgeAndLeavesLevelZero) {
+    m_options.autoplay = true;
+    engine::LogCapture log;
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    LevelManager* level = GameManager::CurrentLevel();
+    engine::Transform* exit = level->GetGameObject().GetTransform().Find("Exit_To_StoneHills");
+    ASSERT_NE(exit, nullptr);
+    const engine::Ref<engine::GameObject> exitObject = &exit->GetGameObject();
+    const bool built = RunUntil([&] { return !exitObject || exitObject->ActiveSelf(); }, 120);
+    for (const engine::LogLine& line : log.Lines()) {
+        if (!built && line.message.find("Autoplay") != std::string::npos) std::printf("%s\n", line.message.c_str());
+    }
+    ASSERT_TRUE(built) << "the bridge was finished";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Autoplay: heading for construction"));
+    EXPECT_TRUE(RunUntil([] { return GameManager::Instance()->IsSwitchingLevel(); }, 60)) << "it leaves through an exit";
 }
 
 TEST_F(GameScenario, ARestartRestoresGoldAndProgressAndBeginsAgainInLevelZero) {

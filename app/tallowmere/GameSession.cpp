@@ -1,5 +1,6 @@
 #include "app/tallowmere/GameSession.h"
 
+#include "app/tallowmere/AutoplayInput.h"
 #include "app/tallowmere/EngineSetup.h"
 #include "app/tallowmere/GameContent.h"
 #include "engine/log/Log.h"
@@ -18,6 +19,7 @@ GameSession::GameSession(const CommandLine& options, engine::Window* window) : m
     engine::Engine& engine = *m_engine;
 
     AddEngineSystems(engine, m_options, window);
+    if (m_options.autoplay) engine.AddSystem(std::make_unique<AutoplayDirector>(m_options.seed));
     m_platform = engine.GetSystem<engine::Platform>();
     m_services = engine.GetSystem<sdk::SdkServices>();
 

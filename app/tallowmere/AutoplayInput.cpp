@@ -1,0 +1,235 @@
+#include "app/tallowmere/AutoplayInput.h"
+
+#include "engine/app/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "game/characters/PlayerInput.h"
+#include "game/characters/CharacterStatus.h"
+#include "game/economy/ConstructionTrigger.h"
+#include "game/economy/Loot.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameManagerData.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/SwitchLevelTrigger.h"
+
+#include <limits>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+constexpr float kReplanInterval = 0.5f;   // seconds between goal choices
+constexpr float kProgressWindow = 1.5f;   // seconds over which some headway is expected
+constexpr float kSidestepTime = 0.6f;
+constexpr float kGiveUpTime = 8.f;        // seconds at one resource or loot before it is left alone
+constexpr float kIgnoreTime = 20.f;
+
+float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
+    return glm::length(engine::Vector2(a.x - b.x, a.z - b.z));
+}
+
+engine::NavMesh* CurrentNavMesh() {
+    engine::Engine* engine = engine::Engine::CurrentOrNull();
+    engine::NavigationSystem* navigation = engine ? engine->GetSystem<engine::NavigationSystem>() : nullptr;
+    return navigation ? navigation->Current() : nullptr;
+}
+
+// The middle of an object's first collider (the trigger volume of a construction or exit), else its position.
+engine::Vector3 VolumeCentre(const engine::Component& component) {
+    if (const auto* collider = component.GetGameObject().GetComponent<engine::Collider>()) {
+        return component.GetTransform().TransformPoint(collider->Center());
+    }
+    return component.GetTransform().Position();
+}
+
+bool IsReachable(engine::NavMesh* mesh, const engine::Vector3& from, const engine::Vector3& to, engine::NavPath& path) {
+    if (!mesh) return true;   // without a navmesh every goal is worth a straight try
+    if (mesh->CalculatePath(from, to, path) == engine::NavPathStatus::Complete) return true;
+    return !path.corners.empty() && FlatDistance(path.corners.back(), to) < 1.5f;
+}
+
+}  // namespace
+
+bool AutoplayInput::IsIgnored(const engine::Component& object) const {
+    const float now = engine::Time::Current().GameTime();
+    for (const Ignored& entry : m_ignored) {
+        if (entry.object.Get() == &object && entry.until > now) return true;
+    }
+    return false;
+}
+
+bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
+    m_goal.reset();
+    m_goalObject = nullptr;
+    m_goalKind = "";
+    LevelManager* level = LevelManager::Instance();
+    if (!level || !level->Player()) return false;
+    engine::NavMesh* mesh = CurrentNavMesh();
+    const ILootHolder* holder = level->PlayerLootHolder();
+
+    // Work that lies at an exit is left alone: walking there would leave the level before the work is done.
+    std::vector<SwitchLevelTrigger*> exits;
+    level->GetGameObject().GetComponentsInChildren(exits);
+    const auto nearExit = [&](const engine::Vector3& point) {
+        for (const SwitchLevelTrigger* exit : exits) {
+            if (FlatDistance(point, VolumeCentre(*exit)) < 4.f) return true;
+        }
+        return false;
+    };
+    const auto consider = [&](const engine::Vector3& point, const char* kind, float arrive, float& best,
+                              const engine::Component* object = nullptr) {
+        const float distance = FlatDistance(from, point);
+        if (distance >= best || (object && (IsIgnored(*object) || nearExit(point)))) return;
+        if (!IsReachable(mesh, from, point, m_path)) return;
+        best = distance;
+        m_goalObject = const_cast<engine::Component*>(object);
+        m_goal = point;
+        m_goalKind = kind;
+        m_arriveDistance = arrive;
+    };
+
+    // What the hero can still pick up: no more of a kind than the carrying capacity when that rule is on.
+    std::optional<int> capacity;
+    if (const GameManagerData* data = GameManager::Data(); data && data->m_lootCapacityEnabled) {
+        if (const auto* status = dynamic_cast<const CharacterStatus*>(level->PlayerStatus())) {
+            capacity = status->GetStats().lootCapacity;
+        }
+    }
+    const auto canTake = [&](LootType type) {
+        return type == LootType::Gold || !capacity || !holder || holder->GetLootCount(type) < *capacity;
+    };
+
+    std::vector<ConstructionTrigger*> constructions;
+    level->GetGameObject().GetComponentsInChildren(constructions);
+    bool anyUnfinished = false;
+    bool resourcesLeft = false;
+    for (const auto& ref : level->Resources()) resourcesLeft = resourcesLeft || (ref.Get() && ref->IsActiveAndEnabled());
+    std::vector<ConstructionTrigger*> payable;     // carries everything still needed
+    std::vector<ConstructionTrigger*> partly;      // carries some of it
+    for (ConstructionTrigger* construction : constructions) {
+        if (construction->IsFinished()) continue;
+        anyUnfinished = true;
+        bool carriesAll = true;
+        bool carriesSome = false;
+        for (int kind = 0; kind < static_cast<int>(LootType::Count); ++kind) {
+            const auto type = static_cast<LootType>(kind);
+            const int left = construction->GetCountLeft(type);
+            const int carried = holder ? holder->GetLootCount(type) : 0;
+            if (left > 0 && carried > 0) carriesSome = true;
+            // A kind carried up to the capacity is all the hero can bring of it at once.
+            if (left > carried && canTake(type)) carriesAll = false;
+        }
+        if (carriesSome && carriesAll) payable.push_back(construction);
+        if (carriesSome) partly.push_back(construction);
+    }
+    float best = std::numeric_limits<float>::max();
+    for (ConstructionTrigger* construction : payable) consider(VolumeCentre(*construction), "construction", 0.3f, best);
+    if (m_goal) return true;
+
+    for (const auto& ref : level->Loots()) {
+        const auto* loot = dynamic_cast<const Loot*>(ref.Get());
+        if (loot && loot->IsActiveAndEnabled() && loot->State() == LootState::Idle && canTake(loot->m_lootType)) {
+            consider(loot->GetTransform().Position(), "loot", 0.3f, best, loot);
+        }
+    }
+    if (m_goal) return true;
+
+    if (!resourcesLeft) {
+        for (ConstructionTrigger* construction : partly) consider(VolumeCentre(*construction), "construction", 0.3f, best);
+        if (m_goal) return true;
+    }
+
+    best = std::numeric_limits<float>::max();
+    for (const auto& ref : level->Resources()) {
+        const engine::Component* resource = ref.Get();
+        if (resource && resource->IsActiveAndEnabled()) consider(resource->GetTransform().Position(), "resource", 1.2f, best, resource);
+    }
+    if (m_goal) return true;
+
+    if (anyUnfinished) return false;
+    best = std::numeric_limits<float>::max();
+    for (SwitchLevelTrigger* exit : exits) consider(VolumeCentre(*exit), "exit", 0.f, best);
+    return m_goal.has_value();
+}
+
+engine::Vector2 AutoplayInput::SteerTowards(const engine::Vector3& from, const engine::Vector3& to) {
+    engine::Vector3 next = to;
+    if (engine::NavMesh* mesh = CurrentNavMesh(); mesh && mesh->CalculatePath(from, to, m_path) != engine::NavPathStatus::Invalid) {
+        for (const engine::Vector3& corner : m_path.corners) {
+            if (FlatDistance(from, corner) > 0.4f) {
+                next = corner;
+                break;
+            }
+        }
+    }
+    const engine::Vector2 direction(next.x - from.x, next.z - from.z);
+    const float length = glm::length(direction);
+    return length > 1e-4f ? direction / length : engine::Vector2(0.f, 0.f);
+}
+
+void AutoplayInput::Update() {
+    const float dt = engine::Time::Current().DeltaTime();
+    const engine::Vector3 from = GetTransform().Position();
+    m_replanTimer -= dt;
+    if (m_replanTimer <= 0.f || !m_goal) {
+        const char* previous = m_goalKind;
+        const engine::Component* before = m_goalObject.Get();
+        ChooseGoal(from);
+        m_replanTimer = kReplanInterval;
+        if (m_goalObject.Get() != before) m_goalTime = 0.f;
+        if (m_goalKind != previous) engine::Log::Info("Autoplay: heading for {}", *m_goalKind ? m_goalKind : "nothing");
+    }
+    if (!m_goal) {
+        m_steer = {0.f, 0.f};
+        return;
+    }
+    const float distance = FlatDistance(from, *m_goal);
+    if (engine::Component* object = m_goalObject.Get()) {
+        m_goalTime += dt;
+        if (m_goalTime > kGiveUpTime) {
+            m_ignored.push_back({object, engine::Time::Current().GameTime() + kIgnoreTime});
+            m_goalTime = 0.f;
+            m_replanTimer = 0.f;
+        }
+    }
+    if (m_sidestepTimer > 0.f) {
+        m_sidestepTimer -= dt;
+        m_steer = m_sidestep;
+        return;
+    }
+    m_progressTimer += dt;
+    if (m_progressTimer >= kProgressWindow) {
+        const bool stuck = m_lastDistance - distance < 0.3f && distance > m_arriveDistance + 0.5f;
+        m_progressTimer = 0.f;
+        m_lastDistance = distance;
+        if (stuck) {
+            const float angle = m_random.Range(0.f, 6.2831853f);
+            m_sidestep = {std::cos(angle), std::sin(angle)};
+            m_sidestepTimer = kSidestepTime;
+            m_steer = m_sidestep;
+            return;
+        }
+    }
+    const engine::Vector2 direction = SteerTowards(from, *m_goal);
+    // At a resource a gentle push keeps the hero facing it while the axe swings.
+    m_steer = distance > m_arriveDistance ? direction : direction * 0.2f;
+}
+
+void AutoplayDirector::LateFrame() {
+    LevelManager* level = LevelManager::Instance();
+    engine::GameObject* player = level ? level->Player() : nullptr;
+    if (!player || player->GetComponent<AutoplayInput>()) return;
+    auto* input = player->GetComponent<PlayerInput>();
+    if (!input) return;
+    AutoplayInput& autoplay = player->AddComponent<AutoplayInput>();
+    autoplay.SetSeed(m_seed);
+    input->AddExtraInput(autoplay);
+    engine::Log::Info("Autoplay: playing for the player of level {}", level->GetGameObject().Name());
+}
+
+}  // namespace game

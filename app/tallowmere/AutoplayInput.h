@@ -1,0 +1,75 @@
+#pragma once
+// A simple player for unattended runs (--autoplay): an extra input source of the player's PlayerInput that
+// steers along navmesh paths, in this order of wishes: loot lying nearby, a construction it can pay into
+// (once it carries what the construction still needs, or nothing is left to harvest), the nearest reachable
+// resource (standing at it lets the axe swing), and, with every construction finished, the nearest open exit.
+// It only reads the level and returns a steering vector; the game does the rest. When it makes no headway it
+// sidesteps in a direction drawn from its seeded generator.
+
+#include "engine/app/EngineSystem.h"
+#include "engine/math/Math.h"
+#include "engine/math/Random.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/scene/Ref.h"
+#include "game/characters/ICharacterInput.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace game {
+
+class AutoplayInput final : public ICharacterInput {
+public:
+    void SetSeed(uint32_t seed) { m_random.Seed(seed); }
+
+    engine::Vector2 GetInputVector() const override { return m_steer; }
+    bool FeedsAnotherInput() const override { return true; }
+
+    // Where it is heading and why (for logs and tests); none while idle.
+    std::optional<engine::Vector3> Goal() const { return m_goal; }
+    const char* GoalKind() const { return m_goalKind; }
+
+    void Update() override;
+
+private:
+    // Picks the goal; false when there is nothing to do.
+    bool ChooseGoal(const engine::Vector3& from);
+    engine::Vector2 SteerTowards(const engine::Vector3& from, const engine::Vector3& to);
+
+    bool IsIgnored(const engine::Component& object) const;
+
+    engine::Random m_random {1};
+    // A resource or loot it has worked at for too long without it going away is left alone for a while (one
+    // it cannot cut from where it stands, loot it cannot reach).
+    struct Ignored {
+        engine::Ref<engine::Component> object;
+        float until = 0.f;
+    };
+    std::vector<Ignored> m_ignored;
+    engine::Ref<engine::Component> m_goalObject;
+    float m_goalTime = 0.f;
+    engine::Vector2 m_steer {0.f, 0.f};
+    std::optional<engine::Vector3> m_goal;
+    const char* m_goalKind = "";
+    float m_arriveDistance = 0.5f;
+    engine::NavPath m_path;
+    float m_replanTimer = 0.f;
+    // Progress check: the distance to the goal a while ago.
+    float m_progressTimer = 0.f;
+    float m_lastDistance = 0.f;
+    float m_sidestepTimer = 0.f;
+    engine::Vector2 m_sidestep {0.f, 0.f};
+};
+
+// Gives the live level's player an AutoplayInput fed into its PlayerInput, once per player object.
+class AutoplayDirector final : public engine::EngineSystem {
+public:
+    explicit AutoplayDirector(uint32_t seed) : m_seed(seed) {}
+    void LateFrame() override;
+
+private:
+    uint32_t m_seed;
+};
+
+}  // namespace game
