@@ -193,7 +193,7 @@ TEST_F(GameScenario, TheFinishedBridgeOpensTheExitAndWalkingIntoItSwitchesLevels
     ASSERT_TRUE(RunUntilInit());
     LevelManager* level = GameManager::CurrentLevel();
     engine::Transform* exitTransform = level->GetGameObject().GetTransform().Find("Exit_To_StoneHills");
-    engine::Transform* bridge = level->GetGameObject().GetTransform().Find("Bridge/Pad");
+    engine::Transform* bridge = level->GetGameObject().GetTransform().Find("BridgePad");
     engine::GameObject* player = level->Player();
     ASSERT_NE(exitTransform, nullptr);
     ASSERT_NE(bridge, nullptr);
