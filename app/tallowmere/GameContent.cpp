@@ -13,9 +13,9 @@
 #include "game/characters/CharactersContent.h"
 #include "game/debug/FrameRateCounter.h"
 #include "game/economy/EconomyContent.h"
+#include "game/flow/CharacterSources.h"
 #include "game/flow/FlowContent.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 #include "save/manager/SaveManagerContent.h"
 #include "ui/framework/UIFrameworkComponents.h"
 #include "ui/game/GameUIManager.h"
@@ -47,28 +47,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     RegisterCharactersContent(content);
     // The characters read the tuning, the save record, the live level and the game's interface manager through
     // these.
-    CharacterServices::SetSources({
-        .tuning = []() -> std::optional<CharacterTuning> {
-            const GameManagerData* data = GameManager::Data();
-            if (!data) return std::nullopt;
-            return CharacterTuning{&data->m_playerStatsByLevel, data->m_reviveKillRadius,
-                                   data->m_reviveInvulnerableDuration, data->m_rigidbodyDisableRange,
-                                   data->m_minionDestroyDisabledResourcesRange,
-                                   data->m_minionDestroyDisabledResourcesDelay, data->m_screenShakePlayerTakeDamage};
-        },
-        .saveRecord = []() -> SaveData* {
-            GameManager* manager = GameManager::Instance();
-            return manager ? &manager->SaveManager().Data() : nullptr;
-        },
-        .level = []() -> std::optional<CharacterLevel> {
-            LevelManager* level = LevelManager::Instance();
-            if (!level) return std::nullopt;
-            return CharacterLevel{&level->GetGameObject(), level->Player(), level->m_killY,
-                                  level->State() == LevelState::Playing, level->m_levelType == LevelType::Dungeon,
-                                  &level->Resources(), &level->Enemies()};
-        },
-        .hud = []() -> ICharacterHud* { return GameUIManager::Instance(); },
-    });
+    CharacterServices::SetSources(GameCharacterSources([]() -> ICharacterHud* { return GameUIManager::Instance(); }));
     RegisterEconomyContent(content);
     RegisterSaveManagerContent(content);
     components.Register<FrameRateCounter>("FrameRateCounter");

@@ -21,6 +21,7 @@
 #include "game/economy/EconomyContent.h"
 #include "game/economy/Loot.h"
 #include "game/economy/LootHolder.h"
+#include "game/flow/CharacterSources.h"
 #include "game/flow/FlowContent.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -59,28 +60,7 @@ protected:
         RegisterCharactersContent(Content());
         RegisterEconomyContent(Content());
         engine::Layers::SetName(8, "Ground");
-        CharacterServices::SetSources({
-            .tuning = []() -> std::optional<CharacterTuning> {
-                const GameManagerData* data = GameManager::Data();
-                if (!data) return std::nullopt;
-                CharacterTuning tuning;
-                tuning.playerStatsByLevel = &data->m_playerStatsByLevel;
-                tuning.rigidbodyDisableRange = data->m_rigidbodyDisableRange;
-                return tuning;
-            },
-            .saveRecord = []() -> SaveData* {
-                GameManager* manager = GameManager::Instance();
-                return manager ? &manager->SaveManager().Data() : nullptr;
-            },
-            .level = []() -> std::optional<CharacterLevel> {
-                LevelManager* level = LevelManager::Instance();
-                if (!level) return std::nullopt;
-                return CharacterLevel{&level->GetGameObject(), level->Player(), level->m_killY,
-                                      level->State() == LevelState::Playing, level->m_levelType == LevelType::Dungeon,
-                                      &level->Resources(), &level->Enemies()};
-            },
-            .hud = {},
-        });
+        CharacterServices::SetSources(GameCharacterSources());
     }
     ~EconomyTestWorld() override {
         if (!m_dataDir.empty()) fs::remove_all(m_dataDir);
