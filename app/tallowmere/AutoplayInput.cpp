@@ -1,5 +1,6 @@
 #include "app/tallowmere/AutoplayInput.h"
 
+#include "app/tallowmere/AutoplayGoals.h"
 #include "engine/app/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -114,18 +115,14 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     for (ConstructionTrigger* construction : constructions) {
         if (construction->IsFinished()) continue;
         anyUnfinished = true;
-        bool carriesAll = true;
-        bool carriesSome = false;
+        ConstructionNeed need;
         for (int kind = 0; kind < static_cast<int>(LootType::Count); ++kind) {
             const auto type = static_cast<LootType>(kind);
-            const int left = construction->GetCountLeft(type);
-            const int carried = holder ? holder->GetLootCount(type) : 0;
-            if (left > 0 && carried > 0) carriesSome = true;
-            // A kind carried up to the capacity is all the hero can bring of it at once.
-            if (left > carried && canTake(type)) carriesAll = false;
+            need[kind] = {construction->GetCountLeft(type), holder ? holder->GetLootCount(type) : 0, canTake(type)};
         }
-        if (carriesSome && carriesAll) payable.push_back(construction);
-        if (carriesSome) partly.push_back(construction);
+        const CarriedShare share = ShareOf(need);
+        if (share.all) payable.push_back(construction);
+        if (share.some) partly.push_back(construction);
     }
     float best = std::numeric_limits<float>::max();
     for (ConstructionTrigger* construction : payable) consider(VolumeCentre(*construction), "construction", 0.3f, best);
@@ -152,9 +149,17 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     if (m_goal) return true;
 
     if (anyUnfinished) return false;
-    best = std::numeric_limits<float>::max();
-    for (SwitchLevelTrigger* exit : exits) consider(VolumeCentre(*exit), "exit", 0.f, best);
-    return m_goal.has_value();
+    for (const ExitWay way : {ExitWay::LeadsOn, ExitWay::SideTrip}) {
+        best = std::numeric_limits<float>::max();
+        for (SwitchLevelTrigger* exit : exits) {
+            if (WayOf(exit->m_type, exit->m_levelIndex, GameManager::CurrentLevelType(),
+                      GameManager::CurrentLevelIndex()) == way) {
+                consider(VolumeCentre(*exit), "exit", 0.f, best);
+            }
+        }
+        if (m_goal) return true;
+    }
+    return false;
 }
 
 engine::Vector2 AutoplayInput::SteerTowards(const engine::Vector3& from, const engine::Vector3& to) {

@@ -2,7 +2,8 @@
 // A simple player for unattended runs (--autoplay): an extra input source of the player's PlayerInput that
 // steers along navmesh paths, in this order of wishes: loot lying nearby, a construction it can pay into
 // (once it carries what the construction still needs, or nothing is left to harvest), the nearest reachable
-// resource (standing at it lets the axe swing), and, with every construction finished, the nearest open exit.
+// resource (standing at it lets the axe swing), and, with every construction finished, the nearest open exit that
+// leads on (a side trip into the dungeon only when none does; never back).
 // It only reads the level and returns a steering vector; the game does the rest. When it makes no headway it
 // sidesteps in a direction drawn from its seeded generator.
 

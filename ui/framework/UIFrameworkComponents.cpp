@@ -8,6 +8,7 @@
 #include "ui/framework/UIFillImage.h"
 #include "ui/framework/UILoadingScreen.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIMoveToTarget.h"
 #include "ui/framework/UIMultipleImageButton.h"
 #include "ui/framework/UIPointerEventHandler.h"
 #include "ui/framework/UIPrivacyPolicyBanner.h"
@@ -34,6 +35,7 @@ void RegisterUIFrameworkComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIPointerEventHandler>("UIPointerEventHandler");
     registry.Register<UIMultipleImageButton>("UIMultipleImageButton");
     registry.Register<UIFadingText>("UIFadingText");
+    registry.Register<UIMoveToTarget>("UIMoveToTarget");
 }
 
 void RegisterUIFrameworkContent(engine::ContentLibrary& content) {

@@ -4,11 +4,15 @@
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/characters/CharacterStatus.h"
-#include "game/characters/UIHealthBar.h"
-#include "game/flow/GameManager.h"
-#include "sdk/SdkServices.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/characters/UIHealthBar.h"
+#include "game/economy/LootHolder.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameManagerData.h"
+#include "sdk/SdkServices.h"
 #include "ui/game/HUD.h"
+#include "ui/game/UILootFlyer.h"
 
 #include <vector>
 
@@ -24,6 +28,7 @@ engine::Ref<GameUIManager>& Current() {
 // The layers of the elements this manager opens itself (the framework's UILayer enumeration names them).
 constexpr int kHudLayer = -2;
 constexpr int kHealthBarLayer = 1;
+constexpr int kFlyerLayer = 3;
 constexpr int kLoadingScreenLayer = 7;
 
 }  // namespace
@@ -34,7 +39,8 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_privacyPolicyBannerPrefab", &UIManager::m_privacyPolicyBannerPrefab)(
         "m_blackBackgroundPrefab", &UIManager::m_blackBackgroundPrefab)("m_safeAreaChild", &UIManager::m_safeAreaChild);
     f("m_hudPrefab", &GameUIManager::m_hudPrefab)("m_healthBarPrefab", &GameUIManager::m_healthBarPrefab)(
-        "m_loadingScreenPrefab", &GameUIManager::m_loadingScreenPrefab);
+        "m_loadingScreenPrefab", &GameUIManager::m_loadingScreenPrefab)(
+        "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab);
 }
 
 GameUIManager* GameUIManager::Instance() { return Current().Get(); }
@@ -51,6 +57,8 @@ void GameUIManager::Awake() {
     Current() = this;
     m_switchStart = GameManager::OnSwitchLevelStart().Subscribe([this](LevelType, int) { OnSwitchLevelStart(); });
     m_switchEnd = GameManager::OnSwitchLevelEnd().Subscribe([this](LevelType, int) { OnSwitchLevelEnd(); });
+    m_lootFlyerRequested = LootHolder::OnLootFlyerRequested().Subscribe(
+        [this](LootType type, int, const engine::Vector3& position) { SpawnLootFlyer(type, position); });
 }
 
 void GameUIManager::OnDestroy() {
@@ -98,6 +106,21 @@ IBuffOfferWindow* GameUIManager::OpenGetBuffWindow(BuffType, const BuffData&, co
                                                    std::function<void()>) {
     // The game ships no buff offer window yet, so no offer can be shown.
     return nullptr;
+}
+
+void GameUIManager::SpawnLootFlyer(LootType lootType, const engine::Vector3& worldPos) {
+    const HUD* hud = m_hud.Get();
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!m_lootFlyerPrefab || !hud || !camera) return;
+    auto* flyer = dynamic_cast<UILootFlyer*>(AddUIElement(m_lootFlyerPrefab, UILifeTime::Permanent, false, kFlyerLayer));
+    if (!flyer) return;
+    const engine::Vector3 screen = camera->WorldToScreenPoint(worldPos);
+    static const engine::AssetRef<engine::Sprite> noIcon;
+    const GameManagerData* data = GameManager::Data();
+    const auto kind = static_cast<size_t>(lootType);
+    const bool hasIcon = data && kind < data->m_lootIconsByType.size();
+    flyer->Launch({screen.x, screen.y}, hud->GetLootTypeDisplayTransform(lootType),
+                  hasIcon ? data->m_lootIconsByType[kind] : noIcon);
 }
 
 void GameUIManager::OnSwitchLevelStart() {

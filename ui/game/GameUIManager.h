@@ -1,13 +1,15 @@
 #pragma once
 // The game's window manager: the framework's window manager with the game's windows. It is the start-up's consent
 // gate and window manager for the game flow, and the characters' HUD source. Its initialisation runs the consent
-// flow, shows the HUD and raises OnInit, and it shows the loading screen around level switches.
+// flow, shows the HUD and raises OnInit, and it shows the loading screen around level switches and flies loot icons
+// to their HUD counters.
 
 #include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
 #include "game/characters/CharacterServices.h"
+#include "game/economy/LootType.h"
 #include "game/flow/UIContracts.h"
 #include "ui/framework/UIManager.h"
 
@@ -25,12 +27,16 @@ public:
     engine::AssetRef<engine::Template> m_hudPrefab;
     engine::AssetRef<engine::Template> m_healthBarPrefab;
     engine::AssetRef<engine::Template> m_loadingScreenPrefab;
+    engine::AssetRef<engine::Template> m_lootFlyerPrefab;
 
     static GameUIManager* Instance();
     // Raised once the HUD exists.
     static engine::Event<>& OnInit();
 
     HUD* Hud() const;
+
+    // A loot icon flying from a world position to the counter of its kind.
+    void SpawnLootFlyer(LootType lootType, const engine::Vector3& worldPos);
 
     // IConsentGate: the game manager's start-up hands over the save record and the layers.
     using UIManager::Init;
@@ -62,6 +68,7 @@ private:
     engine::Ref<UIElement> m_loadingScreen;
     engine::Subscription m_switchStart;
     engine::Subscription m_switchEnd;
+    engine::Subscription m_lootFlyerRequested;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/characters/CharactersContent.h"
+#include "engine/render/Camera.h"
 #include "game/characters/UIJoystick.h"
+#include "game/economy/LootHolder.h"
 #include "ui/framework/UIFrameworkTestWorld.h"
 #include "ui/game/GameUIManager.h"
 #include "ui/game/HUD.h"
@@ -7,6 +9,8 @@
 #include "ui/game/LootCountManager.h"
 #include "ui/game/LootCountText.h"
 #include "ui/game/UIGameComponents.h"
+#include "ui/game/UILootFlyer.h"
+#include "ui/framework/UIMoveToTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +144,31 @@ TEST_F(GameHudTest, ClosingLayersKeepsTheIgnoredElement) {
     static_cast<IWindowManager*>(m_manager)->CloseAllUIElements(-2, nullptr);
     Frames(30);
     EXPECT_FALSE(hud->GetGameObject().ActiveSelf());
+}
+
+TEST_F(GameHudTest, PickedUpLootFliesAnIconToItsCounterWhichThenCloses) {
+    AddTemplate("test/flyer", R"({"object": {"name": "Flyer", "components": [
+        {"type": "RectTransform", "m_sizeDelta": [40, 40]}, {"type": "Image"},
+        {"type": "UIMoveToTarget", "m_duration": 0.5, "m_destroyIfReachedTarget": false},
+        {"type": "UILootFlyer"}]}})");
+    m_manager->m_lootFlyerPrefab = Asset("test/flyer");
+    engine::GameObject& camera = Create("Camera");
+    camera.AddComponent<engine::Camera>();
+    camera.GetTransform().SetPosition({0.f, 0.f, -10.f});
+    Init();
+    Frames(1);
+
+    LootHolder::OnLootFlyerRequested()(LootType::Gold, 5, {0.f, 0.f, 0.f});
+    const std::vector<UIElement*> flyers = m_manager->GetAllUIElements(3);
+    ASSERT_EQ(flyers.size(), 1u) << "one flyer on the flyer layer";
+    auto* flyer = dynamic_cast<UILootFlyer*>(flyers.front());
+    ASSERT_NE(flyer, nullptr);
+    const engine::Vector2 start = flyer->m_moveToTarget->ScreenPosition();
+    EXPECT_NEAR(start.x, 270.f, 1.f) << "starts at the camera's screen point of the pickup";
+    EXPECT_NEAR(start.y, 480.f, 1.f);
+
+    Frames(40);
+    EXPECT_TRUE(m_manager->GetAllUIElements(3).empty()) << "closed through the manager on arrival";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ui/game/HUD.h"
 #include "ui/game/LootCountDisplay.h"
 #include "ui/game/LootCountManager.h"
+#include "ui/game/UILootFlyer.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<HUD>("HUD");
     components.Register<LootCountManager>("LootCountManager");
     components.Register<LootCountDisplay>("LootCountDisplay");
+    components.Register<UILootFlyer>("UILootFlyer");
 }
 
 }  // namespace game
