@@ -5,16 +5,28 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/TimeScaleManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/log/Log.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/scene/ProcessState.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Tags.h"
+#include "game/characters/CharacterAnimator.h"
+#include "game/economy/ConstructionTrigger.h"
+#include "game/economy/Loot.h"
+#include "game/economy/LootRequirement.h"
+#include "game/economy/NumberFormat.h"
+#include "game/economy/Resource.h"
+#include "game/economy/TreeObject.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "save/SaveDataFunctions.h"
+#include "save/manager/UUID.h"
 #include "sdk/SdkServices.h"
 #include "ui/framework/UIConsentWindow.h"
 #include "ui/game/GameUIManager.h"
+#include "ui/game/LootCountManager.h"
 
 #include <gmock/gmock.h>
 
@@ -216,24 +228,211 @@ TEST_F(GameScenario, TheFinishedBridgeOpensTheExitAndWalkingIntoItSwitchesLevels
     EXPECT_EQ(GameManager::CurrentLevel()->GetGameObject().Name(), "Level_Main_1");
 }
 
-// The unattended player of a new install: it harvests, builds the bridge of level 0 with what it carried and
-// leaves through an open exit, using only its steering input.
-TEST_F(GameScenario, AutoplayHarvestsBuildsTheBridgeAndLeavesLevelZero) {
+// The unattended player of a new install: within five minutes of game time it harvests, builds the bridge of
+// level 0 with what it carried and walks through the exit the bridge opens into level 1, using only its steering
+// input. The save then holds the bridge's progress, the loot counts and the stack, and a restart on that file
+// brings them all back.
+TEST_F(GameScenario, AutoplayBuildsTheBridgeReachesLevelOneAndARestartKeepsWhatItDid) {
     m_options.autoplay = true;
     engine::LogCapture log;
     Launch();
     ASSERT_TRUE(RunUntilInit());
     LevelManager* level = GameManager::CurrentLevel();
-    engine::Transform* exit = level->GetGameObject().GetTransform().Find("Exit_To_StoneHills");
-    ASSERT_NE(exit, nullptr);
-    const engine::Ref<engine::GameObject> exitObject = &exit->GetGameObject();
-    const bool built = RunUntil([&] { return !exitObject || exitObject->ActiveSelf(); }, 120);
+    std::vector<ConstructionTrigger*> constructions;
+    level->GetGameObject().GetComponentsInChildren(constructions);
+    const auto isBridge = [](const ConstructionTrigger* c) { return c->GetGameObject().Name().find("Bridge") != std::string::npos; };
+    const auto bridgeAt = std::find_if(constructions.begin(), constructions.end(), isBridge);
+    ASSERT_NE(bridgeAt, constructions.end()) << "level 0 has a bridge";
+    const ConstructionTrigger* bridge = *bridgeAt;
+    const UUID* bridgeId = bridge->GetComponent<UUID>();
+    ASSERT_NE(bridgeId, nullptr);
+    const std::string bridgeUuid = bridgeId->m_UUID;
+    std::vector<int> bridgeNeeds;
+    for (const LootRequirement& requirement : bridge->m_lootRequirements) bridgeNeeds.push_back(requirement.count);
+
+    int mostWood = 0;
+    const bool arrived = RunUntil([&] {
+        if (GameManager::CurrentLevel() == level) {
+            mostWood = std::max(mostWood, level->PlayerLootHolder()->GetLootCount(LootType::Wood));
+        }
+        return GameManager::CurrentLevelType() == LevelType::Peaceful && GameManager::CurrentLevelIndex() == 1 &&
+               !GameManager::Instance()->IsSwitchingLevel();
+    }, 300);
     for (const engine::LogLine& line : log.Lines()) {
-        if (!built && line.message.find("Autoplay") != std::string::npos) std::printf("%s\n", line.message.c_str());
+        if (!arrived && line.message.find("Autoplay") != std::string::npos) std::printf("%s\n", line.message.c_str());
     }
-    ASSERT_TRUE(built) << "the bridge was finished";
+    ASSERT_TRUE(arrived) << "the hero reached level 1 within five minutes";
+    EXPECT_GT(mostWood, 0) << "the wood counter rose";
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Autoplay: heading for construction"));
-    EXPECT_TRUE(RunUntil([] { return GameManager::Instance()->IsSwitchingLevel(); }, 60)) << "it leaves through an exit";
+
+    ILootHolder* holder = GameManager::CurrentLevel()->PlayerLootHolder();
+    std::vector<int> counts;
+    for (int kind = 0; kind < static_cast<int>(LootType::Count); ++kind) {
+        counts.push_back(holder->GetLootCount(static_cast<LootType>(kind)));
+    }
+    std::vector<LootType> stack;
+    holder->GetStackLootTypes(stack);
+    m_session->Quit();
+    const std::optional<SaveData> saved = SavedRecord();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->m_lootTypeCounts->Items(), counts);
+    ASSERT_TRUE(saved->m_lootTypeStack);
+    EXPECT_EQ(saved->m_lootTypeStack->Count(), static_cast<int>(stack.size()));
+    std::optional<std::vector<int>> bridgeProgress;
+    for (const auto& entry : saved->m_constructions->Items()) {
+        if (entry && entry->id == bridgeUuid && entry->progressCounts) bridgeProgress = entry->progressCounts->Items();
+    }
+    EXPECT_EQ(bridgeProgress, bridgeNeeds) << "the bridge is saved as paid in full";
+
+    m_options.autoplay = false;
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    Engine().RunFrames(5);
+    LevelManager* again = GameManager::CurrentLevel();
+    ASSERT_EQ(GameManager::CurrentLevelIndex(), 0) << "every run starts in level 0";
+    std::vector<ConstructionTrigger*> restored;
+    again->GetGameObject().GetComponentsInChildren(restored);
+    const auto restoredBridge = std::find_if(restored.begin(), restored.end(), isBridge);
+    ASSERT_NE(restoredBridge, restored.end());
+    EXPECT_TRUE((*restoredBridge)->IsFinished()) << "the bridge is still built";
+    ILootHolder* restoredHolder = again->PlayerLootHolder();
+    for (int kind = 0; kind < static_cast<int>(LootType::Count); ++kind) {
+        EXPECT_EQ(restoredHolder->GetLootCount(static_cast<LootType>(kind)), counts[kind]) << "kind " << kind;
+    }
+    std::vector<LootType> restoredStack;
+    restoredHolder->GetStackLootTypes(restoredStack);
+    EXPECT_EQ(restoredStack, stack) << "the stack comes back in order";
+}
+
+// The road of one hit: the joystick walks the hero into the nearest tree; the swing that starts by itself cuts the
+// grounded trunk segment alone and throws out that segment's loot, the hero walks over and picks it up, and the
+// wood counter counts up to what it carries.
+TEST_F(GameScenario, AJoystickWalkIntoATreeSwingsOnceCutsTheGroundedSegmentAndTheCounterFollows) {
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    Engine().RunFrames(120);   // the trees settle on the ground
+    LevelManager* level = GameManager::CurrentLevel();
+    const engine::Ref<engine::GameObject> player = level->Player();
+    ASSERT_NE(player.Get(), nullptr);
+    const engine::Vector3 from = player->GetTransform().Position();
+    std::vector<TreeObject*> trees;
+    level->GetGameObject().GetComponentsInChildren(trees);
+    ASSERT_FALSE(trees.empty());
+    const auto flat = [](engine::Vector3 v) { return engine::Vector3(v.x, 0.f, v.z); };
+    TreeObject* tree = *std::min_element(trees.begin(), trees.end(), [&](TreeObject* a, TreeObject* b) {
+        return engine::Distance(flat(a->GetTransform().Position()), flat(from)) <
+               engine::Distance(flat(b->GetTransform().Position()), flat(from));
+    });
+    std::vector<Resource*> segments;
+    tree->GetGameObject().GetComponentsInChildren(segments);
+    ASSERT_GE(segments.size(), 2u) << "a tree of stacked segments";
+    std::vector<engine::Ref<Resource>> alive(segments.begin(), segments.end());
+    const auto countAlive = [&] {
+        return std::count_if(alive.begin(), alive.end(), [](const auto& r) { return r.Get() && !r->IsDestroyed(); });
+    };
+    Resource* grounded = nullptr;
+    for (Resource* segment : segments) {
+        if (segment->IsGrounded()) {
+            ASSERT_EQ(grounded, nullptr) << "one segment stands on the ground";
+            grounded = segment;
+        }
+    }
+    ASSERT_NE(grounded, nullptr);
+    const engine::Ref<Resource> groundedRef = grounded;
+    const int lootPerCut = grounded->m_lootSpawnCount;
+    const int lootValue = grounded->m_lootValue;
+    ILootHolder* holder = level->PlayerLootHolder();
+    const int woodBefore = holder->GetLootCount(LootType::Wood);
+    const auto woodLoot = [&] {
+        return std::count_if(level->Loots().begin(), level->Loots().end(), [](const auto& ref) {
+            const auto* loot = dynamic_cast<const Loot*>(ref.Get());
+            return loot && loot->m_lootType == LootType::Wood && loot->IsActiveAndEnabled();
+        });
+    };
+    const auto lootBefore = woodLoot();
+
+    // Drag the joystick toward the tree (screen y grows downward, world +Z is up on the stick) and hold it.
+    engine::Vector3 toTree = flat(tree->GetTransform().Position()) - flat(from);
+    toTree = engine::Normalized(toTree);
+    auto script = std::make_unique<engine::ScriptedInputSource>();
+    const engine::Vector2 stick {270.f, 760.f};
+    script->Press(1, stick).Move(2, stick + engine::Vector2(toTree.x, -toTree.z) * 80.f);
+    engine::ScriptedInputSource* input = script.get();
+    engine::Input* pointer = Engine().GetSystem<engine::Input>();
+    pointer->SetSource(std::move(script));
+
+    const auto* animator = player->GetComponentInChildren<CharacterAnimator>();
+    ASSERT_NE(animator, nullptr);
+    int swings = 0;
+    bool wasSwinging = false;
+    const auto watchSwings = [&] {
+        const bool swinging = animator->IsInAttackState();
+        if (swinging && !wasSwinging) ++swings;
+        wasSwinging = swinging;
+    };
+    ASSERT_TRUE(RunUntil([&] { watchSwings(); return swings > 0; }, 10)) << "reaching the tree starts a swing";
+    input->Release(pointer->Frame() + 1, stick);   // the hero stops where the swing began
+    ASSERT_TRUE(RunUntil([&] { watchSwings(); return !groundedRef || groundedRef->IsDestroyed(); }, 1))
+        << "the hit window cut the grounded segment";
+    EXPECT_EQ(countAlive(), static_cast<long>(segments.size()) - 1) << "only the grounded segment was cut";
+    EXPECT_EQ(woodLoot() - lootBefore, lootPerCut) << "the cut threw out the segment's loot";
+    ASSERT_TRUE(RunUntil([&] { watchSwings(); return !animator->IsInAttackState(); }, 2));
+    EXPECT_EQ(swings, 1) << "one swing for the one hit";
+    EXPECT_EQ(countAlive(), static_cast<long>(segments.size()) - 1) << "the rest of the tree still stands";
+
+    // The hero walks to the loot (thrown away from it, beyond the tree) along the level's paths, and the counter
+    // follows the carried count over its animation, not in the frame of the pickup.
+    engine::NavMesh* mesh = Engine().GetSystem<engine::NavigationSystem>()->Current();
+    ASSERT_NE(mesh, nullptr);
+    engine::NavPath path;
+    const auto steerToLoot = [&] {
+        if (!player) return;
+        const engine::Vector3 at = player->GetTransform().Position();
+        const Loot* nearest = nullptr;
+        for (const auto& ref : level->Loots()) {
+            const auto* loot = dynamic_cast<const Loot*>(ref.Get());
+            if (!loot || loot->m_lootType != LootType::Wood || !loot->IsActiveAndEnabled() ||
+                loot->State() != LootState::Idle) continue;
+            if (!nearest || engine::Distance(loot->Position(), at) < engine::Distance(nearest->Position(), at)) nearest = loot;
+        }
+        if (!nearest) {
+            input->Move(pointer->Frame() + 2, stick);   // all picked up: the stick back in the middle
+            return;
+        }
+        engine::Vector3 next = nearest->Position();
+        if (mesh->CalculatePath(at, next, path) != engine::NavPathStatus::Invalid) {
+            for (const engine::Vector3& corner : path.corners) {
+                if (engine::Distance(flat(corner), flat(at)) > 0.4f) {
+                    next = corner;
+                    break;
+                }
+            }
+        }
+        const engine::Vector3 way = engine::Normalized(flat(next) - flat(at));
+        input->Move(pointer->Frame() + 2, stick + engine::Vector2(way.x, -way.z) * 80.f);   // after the press
+    };
+    input->Press(pointer->Frame() + 1, stick);
+    int frame = 0, pickedUpAt = -1, shownAt = -1;
+    std::string shown;
+    RunUntil([&] {
+        ++frame;
+        if (!player || GameManager::CurrentLevel() != level) return true;
+        steerToLoot();
+        const int carried = holder->GetLootCount(LootType::Wood);
+        if (pickedUpAt < 0 && carried > woodBefore) pickedUpAt = frame;
+        shown = LootCountManager::Instance()->GetLootCountString(LootType::Wood);
+        const bool showsCarried = shown.substr(0, shown.find('/')) == FormatIdleGameGold(carried, true);
+        if (!showsCarried) shownAt = -1;
+        else if (shownAt < 0 && pickedUpAt >= 0) shownAt = frame;
+        return false;
+    }, 6);
+    ASSERT_TRUE(player) << "the walk stayed in the level";
+    const int woodAfter = holder->GetLootCount(LootType::Wood);
+    EXPECT_GT(woodAfter, woodBefore) << "the hero picked up the wood";
+    EXPECT_LE(woodAfter - woodBefore, lootPerCut * (lootValue + 1)) << "no more than the cut gave";
+    EXPECT_EQ(shown.substr(0, shown.find('/')), FormatIdleGameGold(woodAfter, true)) << shown;
+    ASSERT_GE(pickedUpAt, 0);
+    EXPECT_GT(shownAt, pickedUpAt + 3) << "the number counts up over a few frames";
 }
 
 TEST_F(GameScenario, ARestartRestoresGoldAndProgressAndBeginsAgainInLevelZero) {
