@@ -31,6 +31,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -85,9 +86,46 @@ protected:
     std::optional<SaveData> SavedRecord() const { return SaveDataFunctions::Load(SaveFile()); }
     double Now() { return Engine().GetTime().UnscaledTime(); }
 
+    // A scripted finger on the on-screen joystick, steering in world terms: screen y grows downward and world +Z
+    // is up on the stick. A push lands two input frames on, so it never shares a frame with the press.
+    void PressStick() { Finger().Press(InputFrame() + 1, kStick); }
+    void PushStick(const engine::Vector3& direction) {
+        const engine::Vector3 way = engine::Normalized(Flat(direction));
+        Finger().Move(InputFrame() + 2, kStick + engine::Vector2(way.x, -way.z) * 80.f);
+    }
+    void CentreStick() { Finger().Move(InputFrame() + 2, kStick); }
+    void ReleaseStick() { Finger().Release(InputFrame() + 1, kStick); }
+    static engine::Vector3 Flat(const engine::Vector3& v) { return {v.x, 0.f, v.z}; }
+
+    // The live level's tree nearest to a point.
+    static TreeObject* NearestTree(const engine::Vector3& from) {
+        std::vector<TreeObject*> trees;
+        GameManager::CurrentLevel()->GetGameObject().GetComponentsInChildren(trees);
+        const auto distance = [&](const TreeObject* tree) {
+            return engine::Distance(Flat(tree->GetTransform().Position()), Flat(from));
+        };
+        const auto nearest = std::min_element(trees.begin(), trees.end(),
+                                              [&](const TreeObject* a, const TreeObject* b) { return distance(a) < distance(b); });
+        return nearest == trees.end() ? nullptr : *nearest;
+    }
+
     fs::path m_root;
     CommandLine m_options;
     std::unique_ptr<GameSession> m_session;
+
+private:
+    static constexpr engine::Vector2 kStick {270.f, 760.f};
+    engine::Input& Pointer() { return *Engine().GetSystem<engine::Input>(); }
+    int InputFrame() { return Pointer().Frame(); }
+    engine::ScriptedInputSource& Finger() {
+        if (!m_finger || Pointer().Source() != m_finger) {
+            auto script = std::make_unique<engine::ScriptedInputSource>();
+            m_finger = script.get();
+            Pointer().SetSource(std::move(script));
+        }
+        return *m_finger;
+    }
+    engine::ScriptedInputSource* m_finger = nullptr;
 };
 
 TEST_F(GameScenario, ANewInstallBootsWaitsForTheAdSdkLoadsLevelZeroAndSavesOnlyOnceConsentIsDone) {
@@ -315,14 +353,8 @@ TEST_F(GameScenario, AJoystickWalkIntoATreeSwingsOnceCutsTheGroundedSegmentAndTh
     const engine::Ref<engine::GameObject> player = level->Player();
     ASSERT_NE(player.Get(), nullptr);
     const engine::Vector3 from = player->GetTransform().Position();
-    std::vector<TreeObject*> trees;
-    level->GetGameObject().GetComponentsInChildren(trees);
-    ASSERT_FALSE(trees.empty());
-    const auto flat = [](engine::Vector3 v) { return engine::Vector3(v.x, 0.f, v.z); };
-    TreeObject* tree = *std::min_element(trees.begin(), trees.end(), [&](TreeObject* a, TreeObject* b) {
-        return engine::Distance(flat(a->GetTransform().Position()), flat(from)) <
-               engine::Distance(flat(b->GetTransform().Position()), flat(from));
-    });
+    TreeObject* tree = NearestTree(from);
+    ASSERT_NE(tree, nullptr);
     std::vector<Resource*> segments;
     tree->GetGameObject().GetComponentsInChildren(segments);
     ASSERT_GE(segments.size(), 2u) << "a tree of stacked segments";
@@ -351,15 +383,8 @@ TEST_F(GameScenario, AJoystickWalkIntoATreeSwingsOnceCutsTheGroundedSegmentAndTh
     };
     const auto lootBefore = woodLoot();
 
-    // Drag the joystick toward the tree (screen y grows downward, world +Z is up on the stick) and hold it.
-    engine::Vector3 toTree = flat(tree->GetTransform().Position()) - flat(from);
-    toTree = engine::Normalized(toTree);
-    auto script = std::make_unique<engine::ScriptedInputSource>();
-    const engine::Vector2 stick {270.f, 760.f};
-    script->Press(1, stick).Move(2, stick + engine::Vector2(toTree.x, -toTree.z) * 80.f);
-    engine::ScriptedInputSource* input = script.get();
-    engine::Input* pointer = Engine().GetSystem<engine::Input>();
-    pointer->SetSource(std::move(script));
+    PressStick();
+    PushStick(tree->GetTransform().Position() - from);
 
     const auto* animator = player->GetComponentInChildren<CharacterAnimator>();
     ASSERT_NE(animator, nullptr);
@@ -371,7 +396,7 @@ TEST_F(GameScenario, AJoystickWalkIntoATreeSwingsOnceCutsTheGroundedSegmentAndTh
         wasSwinging = swinging;
     };
     ASSERT_TRUE(RunUntil([&] { watchSwings(); return swings > 0; }, 10)) << "reaching the tree starts a swing";
-    input->Release(pointer->Frame() + 1, stick);   // the hero stops where the swing began
+    ReleaseStick();   // the hero stops where the swing began
     ASSERT_TRUE(RunUntil([&] { watchSwings(); return !groundedRef || groundedRef->IsDestroyed(); }, 1))
         << "the hit window cut the grounded segment";
     EXPECT_EQ(countAlive(), static_cast<long>(segments.size()) - 1) << "only the grounded segment was cut";
@@ -396,22 +421,21 @@ TEST_F(GameScenario, AJoystickWalkIntoATreeSwingsOnceCutsTheGroundedSegmentAndTh
             if (!nearest || engine::Distance(loot->Position(), at) < engine::Distance(nearest->Position(), at)) nearest = loot;
         }
         if (!nearest) {
-            input->Move(pointer->Frame() + 2, stick);   // all picked up: the stick back in the middle
+            CentreStick();   // all picked up
             return;
         }
         engine::Vector3 next = nearest->Position();
         if (mesh->CalculatePath(at, next, path) != engine::NavPathStatus::Invalid) {
             for (const engine::Vector3& corner : path.corners) {
-                if (engine::Distance(flat(corner), flat(at)) > 0.4f) {
+                if (engine::Distance(Flat(corner), Flat(at)) > 0.4f) {
                     next = corner;
                     break;
                 }
             }
         }
-        const engine::Vector3 way = engine::Normalized(flat(next) - flat(at));
-        input->Move(pointer->Frame() + 2, stick + engine::Vector2(way.x, -way.z) * 80.f);   // after the press
+        PushStick(next - at);
     };
-    input->Press(pointer->Frame() + 1, stick);
+    PressStick();
     int frame = 0, pickedUpAt = -1, shownAt = -1;
     std::string shown;
     RunUntil([&] {
@@ -433,6 +457,56 @@ TEST_F(GameScenario, AJoystickWalkIntoATreeSwingsOnceCutsTheGroundedSegmentAndTh
     EXPECT_EQ(shown.substr(0, shown.find('/')), FormatIdleGameGold(woodAfter, true)) << shown;
     ASSERT_GE(pickedUpAt, 0);
     EXPECT_GT(shownAt, pickedUpAt + 3) << "the number counts up over a few frames";
+}
+
+// What a walk into a tree sounds like, in the game's captured output with the music switched off: silence while the
+// hero stands, footsteps while it walks, and the chop, the loudest of them, when the swing lands.
+TEST_F(GameScenario, AWalkAndAChopAreHeardInTheCapturedOutput) {
+    m_options.audioCapture = (m_root / "walk.wav").string();
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    GameManager::Instance()->SaveManager().Data().m_settings.musicOn = false;
+    Engine().RunFrames(60);
+    const auto frameNow = [&] { return static_cast<size_t>(Engine().GetTime().FrameCount()); };
+    const size_t quietFrom = frameNow();
+    Engine().RunFrames(60);
+    const size_t walkFrom = frameNow();
+    const engine::Ref<engine::GameObject> player = GameManager::CurrentLevel()->Player();
+    TreeObject* tree = NearestTree(player->GetTransform().Position());
+    ASSERT_NE(tree, nullptr);
+    std::vector<Resource*> found;
+    tree->GetGameObject().GetComponentsInChildren(found);
+    const std::vector<engine::Ref<Resource>> segments(found.begin(), found.end());
+    const auto anyCut = [&] {
+        return std::any_of(segments.begin(), segments.end(), [](const auto& r) { return !r || r->IsDestroyed(); });
+    };
+    PressStick();
+    PushStick(tree->GetTransform().Position() - player->GetTransform().Position());
+    ASSERT_TRUE(RunUntil(anyCut, 10)) << "the walk ends in a cut";
+    const size_t cutAt = frameNow();
+    ReleaseStick();
+    Engine().RunFrames(30);
+    m_session.reset();   // closes the capture
+
+    std::ifstream in(m_options.audioCapture, std::ios::binary);
+    std::string wav((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(wav.size(), 44u);
+    constexpr size_t kFrameSamples = 800;   // 48 kHz, 1/60 s frames
+    const auto peak = [&](size_t fromFrame, size_t toFrame) {
+        int loudest = 0;
+        for (size_t i = fromFrame * kFrameSamples; i < toFrame * kFrameSamples && 44 + 2 * i + 1 < wav.size(); ++i) {
+            int16_t sample;
+            std::memcpy(&sample, wav.data() + 44 + 2 * i, 2);
+            loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+        }
+        return loudest;
+    };
+    EXPECT_EQ(peak(quietFrom, walkFrom), 0) << "standing still with the music off is silent";
+    int steps = 0;   // quarter seconds of the walk with a sound in them
+    for (size_t frame = walkFrom; frame + 15 <= cutAt - 6; frame += 15) steps += peak(frame, frame + 15) > 1000;
+    EXPECT_GE(steps, 2) << "footsteps while walking";
+    const int chop = peak(cutAt - 2, cutAt + 6);
+    EXPECT_GT(chop, peak(walkFrom, cutAt - 6)) << "the chop is louder than the footsteps";
 }
 
 TEST_F(GameScenario, ARestartRestoresGoldAndProgressAndBeginsAgainInLevelZero) {

@@ -190,7 +190,17 @@ void AudioMixer::Mix(float* out, int frames) {
         // A clip that ends exactly at the buffer's end is done now, not one buffer later.
         if (voice.active && !voice.loop && position >= end) Finish(voice, v);
     }
-    for (int n = 0; n < frames; ++n) out[n] = std::clamp(out[n], -1.f, 1.f);
+    for (int n = 0; n < frames; ++n) out[n] = Limit(out[n]);
+}
+
+// Samples up to the knee pass unchanged; above it the curve bends smoothly toward full scale, so a chord of loud
+// effects (a chop with its loot and a hit) stays below 1 instead of clipping into a crackle.
+float AudioMixer::Limit(float sample) {
+    constexpr float kKnee = 0.8f;
+    const float level = std::abs(sample);
+    if (!(level > kKnee)) return std::isfinite(sample) ? sample : 0.f;
+    const float bent = kKnee + (1.f - kKnee) * std::tanh((level - kKnee) / (1.f - kKnee));
+    return std::copysign(std::min(bent, 1.f), sample);
 }
 
 }  // namespace engine

@@ -66,6 +66,8 @@ public:
     // ---- audio thread
     // Writes `frames` mono samples in -1..1.
     void Mix(float* out, int frames);
+    // The mix bus's limiter: identity up to 0.8, then a soft bend that never reaches past ±1.
+    static float Limit(float sample);
 
 private:
     enum class Op : uint8_t { Start, Stop, Pause, Volume, Pitch, Loop };

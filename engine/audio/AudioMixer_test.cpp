@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -65,12 +66,29 @@ INSTANTIATE_TEST_SUITE_P(Mixer, MixerGain, ::testing::Values(
     GainCase {"over_one_clamped", 3.f, AudioGroup::Sfx, 2.f, 1.f, 1.f, 0.8f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MixerTest, VoicesSumAndTheMixIsClipped) {
+TEST_F(MixerTest, VoicesSumAndALoudMixBendsBelowFullScale) {
     m_mixer.Play(Constant(0.3f, 100));
     m_mixer.Play(Constant(0.4f, 100));
-    EXPECT_FLOAT_EQ(Mix(1)[0], 0.7f);
+    EXPECT_FLOAT_EQ(Mix(1)[0], 0.7f) << "below the knee the sum is exact";
     m_mixer.Play(Constant(0.5f, 100));
-    EXPECT_FLOAT_EQ(Mix(1)[0], 1.f);
+    const float loud = Mix(1)[0];
+    EXPECT_GT(loud, 0.95f);
+    EXPECT_LT(loud, 1.f) << "1.2 bends below full scale";
+}
+
+TEST(MixerLimit, IsExactToTheKneeThenRisesSmoothlyAndStaysInRange) {
+    for (float x : {0.f, 0.25f, -0.5f, 0.8f, -0.8f}) EXPECT_FLOAT_EQ(AudioMixer::Limit(x), x);
+    float previous = AudioMixer::Limit(0.8f);
+    for (float x = 0.81f; x < 10.f; x += 0.01f) {
+        const float y = AudioMixer::Limit(x);
+        ASSERT_GE(y, previous) << x;
+        ASSERT_LE(y, 1.f) << x;
+        ASSERT_LE(y - previous, 0.0101f) << "no step at " << x;
+        ASSERT_FLOAT_EQ(AudioMixer::Limit(-x), -y);
+        previous = y;
+    }
+    EXPECT_EQ(AudioMixer::Limit(std::numeric_limits<float>::quiet_NaN()), 0.f);
+    EXPECT_FLOAT_EQ(AudioMixer::Limit(std::numeric_limits<float>::infinity()), 1.f);
 }
 
 TEST_F(MixerTest, ClipEndsAfterItsLastSample) {
