@@ -10,6 +10,8 @@
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/FlatRegion.h"
+#include "engine/physics/FlatRegionAlgorithm.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -154,6 +157,7 @@ bool AdjustMeshContact(btManifoldPoint& point, const btCollisionObjectWrapper* w
 class RawWorld {
 public:
     explicit RawWorld(Drop drop) {
+        UseFlatRegionContacts(m_dispatcher);   // the ground is one flat rectangle, as on our side
         m_world.setGravity(btVector3(0, -9.81f, 0));
         m_world.getSolverInfo().m_solverMode |=
             SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
@@ -169,6 +173,8 @@ public:
         auto ground = std::make_unique<btBvhTriangleMeshShape>(m_mesh.get(), true, true);
         m_edges = std::make_unique<btTriangleInfoMap>();
         btGenerateInternalEdgeInfo(ground.get(), m_edges.get());
+        m_flat = FindFlatRegion(m_vertices, m_indices);
+        if (m_flat) SetFlatRegion(*ground, &*m_flat);
         Add(std::move(ground), 0.f, btTransform::getIdentity(), btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
 
         for (const Pose& pose : scene.boxes) {
@@ -203,15 +209,16 @@ private:
         return *m_bodies.back();
     }
 
-    btDefaultCollisionConfiguration m_configuration;
-    btCollisionDispatcher m_dispatcher{&m_configuration};
+    std::unique_ptr<btDefaultCollisionConfiguration> m_configuration = NewCollisionConfiguration();
+    btCollisionDispatcher m_dispatcher{m_configuration.get()};
     btDbvtBroadphase m_broadphase;
     btSequentialImpulseConstraintSolver m_solver;
-    btDiscreteDynamicsWorld m_world{&m_dispatcher, &m_broadphase, &m_solver, &m_configuration};
+    btDiscreteDynamicsWorld m_world{&m_dispatcher, &m_broadphase, &m_solver, m_configuration.get()};
     std::vector<float> m_vertices;
     std::vector<int> m_indices;
     std::unique_ptr<btTriangleIndexVertexArray> m_mesh;
     std::unique_ptr<btTriangleInfoMap> m_edges;
+    std::optional<FlatRegion> m_flat;
     std::vector<std::unique_ptr<btCollisionShape>> m_shapes;
     std::vector<std::unique_ptr<btRigidBody>> m_bodies;
 };

@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/FlatRegionAlgorithm.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
@@ -96,6 +97,8 @@ bool BuildMesh(const MeshCollider& mesh, const Vector3& scale, ColliderShape& ou
     // Without edge information a body sliding over the mesh catches on the edges between its triangles.
     out.edges = new btTriangleInfoMap();
     btGenerateInternalEdgeInfo(shape, out.edges);
+    out.flat = FindFlatRegion(out.vertices, out.indices);
+    if (out.flat) SetFlatRegion(*shape, &*out.flat);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/FlatRegionAlgorithm.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 
@@ -108,8 +109,9 @@ BodyRecord::~BodyRecord() {
 }
 
 PhysicsWorld::PhysicsWorld() : m_contacts(m_slots) {
-    m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    m_configuration = NewCollisionConfiguration();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_configuration.get());
+    UseFlatRegionContacts(*m_dispatcher);
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_dynamics = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),

@@ -8,11 +8,13 @@
 
 #include "engine/math/Math.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/FlatRegion.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/Object.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,7 @@ struct ColliderShape {
     btCollisionShape* shape = nullptr;
     btStridingMeshInterface* mesh = nullptr;
     btTriangleInfoMap* edges = nullptr;   // smooths contacts across a mesh's inner edges
+    std::optional<FlatRegion> flat;       // a mesh that is one flat rectangle; the shape points at it
     std::vector<float> vertices;
     std::vector<int> indices;
     Vector3 offset;   // the collider's centre in its object's space, scaled
