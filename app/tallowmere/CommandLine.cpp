@@ -34,7 +34,7 @@ const char* CommandLineHelp() {
     return "Usage: tallowmere [options]\n"
            "  --help                 show this text\n"
            "  --headless             run without a window, with a fixed 1/60 s frame\n"
-           "  --frames N             stop after N frames (saving as on quit)\n"
+           "  --frames N             stop after N frames of 1/60 s each, also in a window (saving as on quit)\n"
            "  --seed N               seed of the random source (default 1)\n"
            "  --data-dir DIR         folder for the save file and preferences\n"
            "  --content DIR          folder of the game content (default: the shipped one)\n"

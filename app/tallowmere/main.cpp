@@ -69,6 +69,8 @@ int Run(const game::CommandLine& options) {
     using Clock = std::chrono::steady_clock;
     float delta = engine.Options().frameDelta;
     Clock::time_point last = Clock::now();
+    const Clock::time_point started = last;
+    const int64_t firstFrame = engine.GetTime().FrameCount();
     for (int run = 0; !engine.QuitRequested() && (frames == 0 || run < frames) && !s_signals; ++run) {
         if (!window) {
             engine.Frame();
@@ -76,7 +78,9 @@ int Run(const game::CommandLine& options) {
         }
         window->PumpEvents(engine);
         if (engine.QuitRequested()) break;
-        engine.Frame(delta);
+        // A run of a set number of frames is a recording: every frame is 1/60 s of game time however fast the
+        // machine draws, so the same seed gives the same pictures.
+        engine.Frame(options.frames ? engine.Options().frameDelta : delta);
         window->SwapBuffers();
         // A minimised window's swap does not wait for the display; keep a paused game from spinning a core.
         if (engine.GetTime().IsApplicationPaused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -84,10 +88,12 @@ int Run(const game::CommandLine& options) {
         delta = std::chrono::duration<float>(now - last).count();
         last = now;
     }
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    const double framesPerSecond = seconds > 0 ? static_cast<double>(engine.GetTime().FrameCount() - firstFrame) / seconds : 0;
     // The picture is of one more frame after the run, whatever ended it.
     if (!options.screenshot.empty() && render && window) {
         render->RequestCapture(engine.GetTime().FrameCount() + 1);
-        engine.Frame(delta);
+        engine.Frame(options.frames ? engine.Options().frameDelta : delta);
     }
     session.Quit();
 
@@ -99,10 +105,11 @@ int Run(const game::CommandLine& options) {
             return 1;
         }
     }
-    std::printf("frames=%lld objects=%zu state=%s level=%d events=%llu\n",
+    // fps: frames run per second of real time over the whole run (a headless run's is its simulation speed).
+    std::printf("frames=%lld objects=%zu state=%s level=%d events=%llu fps=%.1f\n",
                 static_cast<long long>(engine.GetTime().FrameCount()), engine.GetWorld().ObjectCount(),
                 StateName(game::GameManager::State()), game::GameManager::CurrentLevelIndex(),
-                static_cast<unsigned long long>(game::EventManager::DeliveredCount()));
+                static_cast<unsigned long long>(game::EventManager::DeliveredCount()), framesPerSecond);
     return 0;
 }
 
