@@ -3,6 +3,7 @@
 // content names, a window manager on a 1080 × 1920 canvas and helpers that make window templates from inline
 // JSON. Tests only (it includes gtest).
 
+#include "audio/GameAudio.h"
 #include "core/CoreComponents.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -94,6 +95,7 @@ class UIFrameworkTestWorld : public engine::UITestWorld {
 protected:
     UIFrameworkTestWorld() {
         RegisterUIFrameworkContent(Content());
+        RegisterGameAudioContent(Content());   // the shipped buttons click
         RegisterCoreComponents(Content().Components());
         engine::RegisterRenderComponents(Content().Components());
         // Opening: two steps of 0.1 s (fade in, then settle); closing: one step of 0.2 s sliding down.

@@ -1,5 +1,6 @@
 #include "ui/framework/UIGallery.h"
 
+#include "audio/GameAudio.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/window/Window.h"
@@ -29,6 +30,7 @@ TEST(UIGallery, WritesAPictureOfEveryWindow) {
         engine::RegisterRenderContent(content);
         engine::RegisterUIContent(content);
         RegisterUIFrameworkContent(content);
+        RegisterGameAudioContent(content);
     };
     ASSERT_EQ(RunUIGallery(options), 0);
     for (const FrameworkWindow& window : kFrameworkWindows) {
