@@ -4,7 +4,8 @@
 //
 // Scatter and Pile: each run drops the boxes afresh and times the 100 steps (2 s) after the drop, while they land,
 // topple and settle (Bullet sends nothing to sleep within 2 s). Resting: the scattered boxes once they all sleep.
-// Worlds are rebuilt outside the timed region.
+// Worlds are rebuilt outside the timed region. Both sides use the engine's collision set-up (FlatRegionAlgorithm.h):
+// the ground grid is one flat rectangle, so boxes over its inside meet its plane rather than its triangles.
 #include "engine/app/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"

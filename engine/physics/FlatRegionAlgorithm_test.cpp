@@ -22,7 +22,7 @@ struct GroundCase {
     Quaternion groundRotation = Quaternion(1.f, 0.f, 0.f, 0.f);
     Vector3 groundScale = Vector3(1.f);
     bool gravity = true;
-    Vector3 push;                 // starting velocity, ground space
+    Vector3 push = Vector3(0.f);  // starting velocity, ground space
 };
 
 void PrintTo(const GroundCase& c, std::ostream* os) { *os << c.name; }
