@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace engine {
 namespace {
 
+// Lines may come from any thread; one lock keeps the capture lists and the print settings whole.
 struct LogState {
+    LogState() : logger(spdlog::stderr_color_mt("tallowmere")) { logger->set_pattern("[%l] %v"); }
+    std::mutex mutex;
     std::shared_ptr<spdlog::logger> logger;
     std::vector<LogCapture*> captures;
     LogLevel printLevel = LogLevel::Info;
@@ -17,12 +21,7 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state = [] {
-        LogState s;
-        s.logger = spdlog::stderr_color_mt("tallowmere");
-        s.logger->set_pattern("[%l] %v");
-        return s;
-    }();
+    static LogState state;
     return state;
 }
 
@@ -39,17 +38,33 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
+    std::lock_guard lock(state.mutex);
     for (LogCapture* capture : state.captures) capture->m_lines.push_back({level, std::string(message)});
     if (state.printing && level >= state.printLevel) state.logger->log(ToSpd(level), "{}", message);
 }
 
-void Log::SetPrintLevel(LogLevel level) { State().printLevel = level; }
-void Log::SetPrinting(bool enabled) { State().printing = enabled; }
+void Log::SetPrintLevel(LogLevel level) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.printLevel = level;
+}
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+void Log::SetPrinting(bool enabled) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.printing = enabled;
+}
+
+LogCapture::LogCapture() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
-    auto& captures = State().captures;
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    auto& captures = state.captures;
     captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
 }
 

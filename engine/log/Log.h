@@ -37,6 +37,8 @@ struct LogLine {
 };
 
 // Records every line written while it lives; captures nest (the innermost and all outer ones see each line).
+// Writing is safe from any thread; reading the lines is for the thread that owns the capture, once other
+// threads have stopped writing.
 class LogCapture {
 public:
     LogCapture();

@@ -36,13 +36,16 @@ using DetailPtr = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFr
 
 constexpr unsigned short kWalkableFlag = 1;
 
-std::shared_ptr<const NavMeshData> Fail(const std::string& why, const BakeContext& context) {
-    if (context.firstError.empty()) {
-        Log::Error("NavMesh bake failed: {}", why);
-    } else {
-        Log::Error("NavMesh bake failed: {} ({})", why, context.firstError);
-    }
-    return nullptr;
+NavBakeResult Fail(const std::string& why, const BakeContext& context) {
+    NavBakeResult result;
+    result.error = context.firstError.empty() ? why : fmt::format("{} ({})", why, context.firstError);
+    return result;
+}
+
+NavBakeResult Cancelled() {
+    NavBakeResult result;
+    result.cancelled = true;
+    return result;
 }
 
 void GrowBounds(const NavMeshSource::Triangles& part, float* min, float* max) {
@@ -65,32 +68,55 @@ uint64_t NavMeshBuilder::InputHash(const NavMeshBuildSettings& s, const NavMeshS
     return HashBytes(values, sizeof values, source.Hash());
 }
 
-std::shared_ptr<const NavMeshData> NavMeshBuilder::Bake(const NavMeshBuildSettings& settings,
-                                                        const NavMeshSource& source) {
-    const uint64_t hash = InputHash(settings, source);
+std::shared_ptr<const NavMeshData> NavMeshBuilder::FindCached(uint64_t inputHash,
+                                                              const NavMeshBuildSettings& settings) {
     for (size_t i = 0; i < m_cache.size(); ++i) {
-        if (m_cache[i].hash == hash && m_cache[i].data->Settings() == settings) {
+        if (m_cache[i].hash == inputHash && m_cache[i].data->Settings() == settings) {
             ++m_hits;
             std::rotate(m_cache.begin(), m_cache.begin() + static_cast<std::ptrdiff_t>(i),
                         m_cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             return m_cache.front().data;
         }
     }
-    ++m_bakes;
-    auto data = Build(settings, source, hash);
-    if (!data) return nullptr;   // failures are not cached: the next load logs the reason again
+    return nullptr;
+}
+
+void NavMeshBuilder::AddToCache(std::shared_ptr<const NavMeshData> data) {
+    if (!data) return;
+    const uint64_t hash = data->InputHash();
+    std::erase_if(m_cache, [&](const Entry& e) { return e.hash == hash && e.data->Settings() == data->Settings(); });
     if (m_cache.size() == m_capacity) m_cache.pop_back();
-    m_cache.insert(m_cache.begin(), Entry{hash, data});
-    return data;
+    m_cache.insert(m_cache.begin(), Entry{hash, std::move(data)});
+}
+
+void NavMeshBuilder::LogFailure(const NavBakeResult& result) {
+    if (!result.data && !result.cancelled) Log::Error("NavMesh bake failed: {}", result.error);
+}
+
+std::shared_ptr<const NavMeshData> NavMeshBuilder::Bake(const NavMeshBuildSettings& settings,
+                                                        const NavMeshSource& source) {
+    const uint64_t hash = InputHash(settings, source);
+    if (auto cached = FindCached(hash, settings)) return cached;
+    ++m_bakes;
+    const std::atomic<bool> never{false};
+    NavBakeResult result = Build(settings, source, hash, never);
+    // Failures are not cached: the next load logs the reason again.
+    LogFailure(result);
+    AddToCache(result.data);
+    return result.data;
 }
 
 std::shared_ptr<const NavMeshData> NavMeshBuilder::BakeUncached(const NavMeshBuildSettings& settings,
                                                                 const NavMeshSource& source) {
-    return Build(settings, source, InputHash(settings, source));
+    const std::atomic<bool> never{false};
+    NavBakeResult result = Build(settings, source, InputHash(settings, source), never);
+    LogFailure(result);
+    return result.data;
 }
 
-std::shared_ptr<const NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s, const NavMeshSource& source,
-                                                         uint64_t inputHash) {
+NavBakeResult NavMeshBuilder::Build(const NavMeshBuildSettings& s, const NavMeshSource& source, uint64_t inputHash,
+                                    const std::atomic<bool>& cancel) {
+    const auto stopped = [&cancel] { return cancel.load(std::memory_order_relaxed); };
     BakeContext ctx;
     if (std::string problem = s.Problem(); !problem.empty()) return Fail(problem, ctx);
     const NavMeshSource::Triangles& walkable = source.Walkable();
@@ -158,6 +184,7 @@ std::shared_ptr<const NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSetti
             return Fail("cannot rasterise the obstacles", ctx);
         }
     }
+    if (stopped()) return Cancelled();
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
@@ -167,15 +194,18 @@ std::shared_ptr<const NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSetti
         return Fail("cannot build the compact heightfield", ctx);
     }
     solid.reset();
+    if (stopped()) return Cancelled();
     for (const NavMeshSource::Volume& volume : source.Volumes()) {
         rcMarkConvexPolyArea(&ctx, volume.footprint.data(), volume.corners, volume.minY, volume.maxY, RC_NULL_AREA,
                              *chf);
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Fail("cannot erode by the agent radius", ctx);
     if (!rcBuildDistanceField(&ctx, *chf)) return Fail("cannot build the distance field", ctx);
+    if (stopped()) return Cancelled();
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         return Fail("cannot build regions", ctx);
     }
+    if (stopped()) return Cancelled();
     ContoursPtr contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
         return Fail("cannot trace contours", ctx);
@@ -187,6 +217,7 @@ std::shared_ptr<const NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSetti
     if (poly->npolys == 0) {
         return Fail("no walkable area is left once obstacles, slopes and the agent radius are taken out", ctx);
     }
+    if (stopped()) return Cancelled();
     DetailPtr detail(rcAllocPolyMeshDetail());
     if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
         return Fail("cannot build the height detail", ctx);
@@ -229,7 +260,9 @@ std::shared_ptr<const NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSetti
     }
     const Bounds bounds = Bounds::FromMinMax(Vector3(poly->bmin[0], poly->bmin[1], poly->bmin[2]),
                                              Vector3(poly->bmax[0], poly->bmax[1], poly->bmax[2]));
-    return std::make_shared<const NavMeshData>(std::move(mesh), s, inputHash, poly->npolys, bounds);
+    NavBakeResult result;
+    result.data = std::make_shared<const NavMeshData>(std::move(mesh), s, inputHash, poly->npolys, bounds);
+    return result;
 }
 
 }  // namespace engine

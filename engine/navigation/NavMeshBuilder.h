@@ -4,16 +4,26 @@
 //
 // Bakes are cached by a hash of their settings and geometry, so loading a level a second time (or switching back
 // to it) costs a hash instead of a bake. A failed bake logs one error line and returns null.
+//
+// Build itself touches no shared state and does not log, so it may run on any thread; the cache is the owner's.
 
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshSource.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
+
+struct NavBakeResult {
+    std::shared_ptr<const NavMeshData> data;   // null when the bake failed or was cancelled
+    std::string error;                         // why it failed; empty on success and when cancelled
+    bool cancelled = false;
+};
 
 class NavMeshBuilder {
 public:
@@ -24,6 +34,19 @@ public:
     static std::shared_ptr<const NavMeshData> BakeUncached(const NavMeshBuildSettings& settings,
                                                            const NavMeshSource& source);
     static uint64_t InputHash(const NavMeshBuildSettings& settings, const NavMeshSource& source);
+    // The bake itself, without cache or log. `cancel` is looked at between the stages: once it is set the bake
+    // stops at the next one and reports itself cancelled.
+    static NavBakeResult Build(const NavMeshBuildSettings& settings, const NavMeshSource& source, uint64_t inputHash,
+                               const std::atomic<bool>& cancel);
+    // The error line a failed Build is reported with.
+    static void LogFailure(const NavBakeResult& result);
+
+    // The cached bake of this input, if any (counted as a cache hit).
+    std::shared_ptr<const NavMeshData> FindCached(uint64_t inputHash, const NavMeshBuildSettings& settings);
+    // Keeps a bake run elsewhere, most recent first, replacing an entry of the same input.
+    void AddToCache(std::shared_ptr<const NavMeshData> data);
+    // Counts a bake started elsewhere (on a worker) in BakeCount.
+    void NoteBake() { ++m_bakes; }
 
     // The largest grid a bake may allocate (width × depth cells); beyond it the bake fails with a hint to raise
     // cellSize rather than allocating without bound.
@@ -34,9 +57,6 @@ public:
     void ClearCache() { m_cache.clear(); }
 
 private:
-    static std::shared_ptr<const NavMeshData> Build(const NavMeshBuildSettings& settings,
-                                                    const NavMeshSource& source, uint64_t inputHash);
-
     struct Entry {
         uint64_t hash;
         std::shared_ptr<const NavMeshData> data;

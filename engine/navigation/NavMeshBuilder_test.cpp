@@ -172,5 +172,23 @@ TEST(NavMeshSource, HashFollowsEveryVertexAndTheArea) {
     EXPECT_NE(a.Hash(), b.Hash());
 }
 
+TEST(NavMeshBuilder, ACancelledBuildStopsWithoutAnErrorOrAMesh) {
+    NavMeshSource source;
+    AddFloor(source, 10.f);
+    LogCapture log;
+    const std::atomic<bool> cancel{true};
+    const NavBakeResult result = NavMeshBuilder::Build(NavMeshBuildSettings{}, source, 1, cancel);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.data, nullptr);
+    NavMeshBuilder::LogFailure(result);
+    EXPECT_TRUE(log.Lines().empty());
+
+    const std::atomic<bool> goOn{false};
+    const NavBakeResult baked = NavMeshBuilder::Build(NavMeshBuildSettings{}, source, 1, goOn);
+    ASSERT_NE(baked.data, nullptr);
+    EXPECT_FALSE(baked.cancelled);
+    EXPECT_TRUE(log.Lines().empty()) << "Build itself never logs";
+}
+
 }  // namespace
 }  // namespace engine

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-NavigationSystem::NavigationSystem() : m_provider(std::make_unique<ColliderGeometryProvider>()) {}
+NavigationSystem::NavigationSystem(NavBakeFunction bake)
+    : m_provider(std::make_unique<ColliderGeometryProvider>()), m_bakeFunction(std::move(bake)) {}
 NavigationSystem::~NavigationSystem() = default;
 
 NavMeshId NavigationSystem::BakeAndRegister(World& world, int scene, const NavMeshBuildSettings& settings,
@@ -19,6 +20,62 @@ NavMeshId NavigationSystem::BakeAndRegister(World& world, int scene, const NavMe
     m_source.Clear();
     m_provider->Collect(world, scene, walkableLayers, m_source);
     return Register(m_builder.Bake(settings, m_source));
+}
+
+NavBakeId NavigationSystem::StartBake(World& world, int scene, const NavMeshBuildSettings& settings,
+                                     uint32_t walkableLayers) {
+    if (!m_provider) {
+        Log::Error("NavigationSystem: no geometry provider, so the level has no navigation");
+        return 0;
+    }
+    NavMeshSource source;
+    m_provider->Collect(world, scene, walkableLayers, source);
+    const uint64_t hash = NavMeshBuilder::InputHash(settings, source);
+    PendingBake bake{m_nextBakeId++, nullptr, std::nullopt};
+    if (auto cached = m_builder.FindCached(hash, settings)) {
+        bake.outcome = Register(std::move(cached));
+    } else {
+        m_builder.NoteBake();
+        bake.job = Worker().Submit(settings, std::move(source), hash);
+    }
+    m_bakes.push_back(std::move(bake));
+    return m_bakes.back().id;
+}
+
+std::optional<NavMeshId> NavigationSystem::PollBake(NavBakeId id) {
+    auto it = std::find_if(m_bakes.begin(), m_bakes.end(), [id](const PendingBake& b) { return b.id == id; });
+    if (it == m_bakes.end()) return NavMeshId{0};
+    Finish(*it);
+    const std::optional<NavMeshId> outcome = it->outcome;
+    if (outcome) m_bakes.erase(it);
+    return outcome;
+}
+
+void NavigationSystem::CancelBake(NavBakeId id) {
+    auto it = std::find_if(m_bakes.begin(), m_bakes.end(), [id](const PendingBake& b) { return b.id == id; });
+    if (it == m_bakes.end()) return;
+    if (it->job) m_worker->Cancel(*it->job);
+    if (it->outcome) Unregister(*it->outcome);
+    m_bakes.erase(it);
+}
+
+void NavigationSystem::EndFrame() {
+    for (PendingBake& bake : m_bakes) Finish(bake);
+}
+
+void NavigationSystem::Finish(PendingBake& bake) {
+    if (!bake.job) return;
+    std::optional<NavBakeResult> result = m_worker->TakeResult(*bake.job);
+    if (!result) return;
+    bake.job.reset();
+    NavMeshBuilder::LogFailure(*result);
+    m_builder.AddToCache(result->data);
+    bake.outcome = Register(std::move(result->data));
+}
+
+NavBakeWorker& NavigationSystem::Worker() {
+    if (!m_worker) m_worker = std::make_unique<NavBakeWorker>(m_bakeFunction);
+    return *m_worker;
 }
 
 NavMeshId NavigationSystem::Register(std::shared_ptr<const NavMeshData> data) {

@@ -2,9 +2,15 @@
 // The engine's navigation service: the bake cache, and the navmeshes levels have registered. Queries go to the
 // most recently registered navmesh still registered; with none they return the "nothing" results of NavMesh
 // (no sampled point, an Invalid path, a blocked ray).
+//
+// Bakes run either at once (BakeAndRegister: the caller needs the navmesh before it goes on) or on the worker
+// thread (StartBake: the geometry is collected in the calling frame, the Recast build runs off it, and the
+// navmesh is registered on this thread once the worker is done). Everything here but the build itself belongs
+// to the main thread.
 
 #include "engine/app/EngineSystem.h"
 #include "engine/navigation/INavGeometryProvider.h"
+#include "engine/navigation/NavBakeWorker.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshBuilder.h"
 
@@ -17,10 +23,12 @@ namespace engine {
 class World;
 
 using NavMeshId = uint32_t;   // 0 names no navmesh
+using NavBakeId = uint32_t;   // 0 names no bake
 
 class NavigationSystem final : public EngineSystem {
 public:
-    NavigationSystem();   // with a ColliderGeometryProvider
+    // With a ColliderGeometryProvider. `bake` is what the worker runs for each background bake.
+    explicit NavigationSystem(NavBakeFunction bake = NavMeshBuilder::Build);
     ~NavigationSystem() override;
 
     NavMeshBuilder& Builder() { return m_builder; }
@@ -30,6 +38,16 @@ public:
     // Collects a scene's geometry through the provider, bakes it (or takes the cached bake) and registers it.
     // 0 when there is no provider or the bake fails (both logged).
     NavMeshId BakeAndRegister(World& world, int scene, const NavMeshBuildSettings& settings, uint32_t walkableLayers);
+    // Collects a scene's geometry now; a cached bake of it is registered at once, anything else is baked on the
+    // worker. 0 when there is no provider (logged), so there is nothing to wait for.
+    NavBakeId StartBake(World& world, int scene, const NavMeshBuildSettings& settings, uint32_t walkableLayers);
+    // None while the bake runs. Once it is done: the navmesh it registered, or 0 when it failed (logged then);
+    // the bake is forgotten and the navmesh is the caller's to unregister. 0 for a bake no longer known.
+    std::optional<NavMeshId> PollBake(NavBakeId id);
+    // Forgets a bake: one still running is stopped at its next stage, a navmesh it registered is unregistered.
+    void CancelBake(NavBakeId id);
+    size_t PendingBakeCount() const { return m_bakes.size(); }
+
     NavMeshId Register(std::shared_ptr<const NavMeshData> data);   // 0 for null data
     bool Unregister(NavMeshId id);
     NavMesh* Current() { return m_registered.empty() ? nullptr : m_registered.back().mesh.get(); }
@@ -39,16 +57,31 @@ public:
     NavPathStatus CalculatePath(const Vector3& from, const Vector3& to, NavPath& path);
     bool Raycast(const Vector3& from, const Vector3& to, NavRaycastHit& hit);
 
+    // Registers the navmeshes of bakes the worker has finished, so queries see them even before anyone polls.
+    void EndFrame() override;
+
 private:
     struct Entry {
         NavMeshId id;
         std::unique_ptr<NavMesh> mesh;
     };
+    struct PendingBake {
+        NavBakeId id;
+        std::shared_ptr<NavBakeWorker::Job> job;   // null once finished
+        std::optional<NavMeshId> outcome;
+    };
+    void Finish(PendingBake& bake);
+    NavBakeWorker& Worker();
+
     NavMeshBuilder m_builder;
     std::unique_ptr<INavGeometryProvider> m_provider;
     std::vector<Entry> m_registered;   // in registration order
     NavMeshId m_nextId = 1;
     NavMeshSource m_source;   // reused between bakes
+    NavBakeFunction m_bakeFunction;
+    std::vector<PendingBake> m_bakes;
+    NavBakeId m_nextBakeId = 1;
+    std::unique_ptr<NavBakeWorker> m_worker;   // started by the first background bake; last, so it stops first
 };
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #include "engine/navigation/NavigationSystem.h"
 
 #include "engine/content/Fields.h"
+#include "engine/navigation/HeldNavBake.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -153,6 +157,144 @@ TEST_F(NavigationSystemTest, BadSettingsInContentAreAFailedBake) {
     EXPECT_NE(ContentErrorOf("bad", R"({"data": "NavMeshBuildSettings", "values": {"agentRadus": 1}})").find(
                   "/values/agentRadus: unknown field"),
               std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------- background bakes
+
+class BackgroundBakeTest : public TestWorld {
+protected:
+    BackgroundBakeTest() {
+        Layers::SetName(kGroundLayer, "Ground");
+        m_navigation = &GetEngine().AddSystem(std::make_unique<NavigationSystem>(m_held.Function()));
+        m_navigation->SetGeometryProvider(std::make_unique<TestBoxProvider>());
+        Content().Components().Register<TestBox>("TestBox");
+    }
+
+    // A level of a floor and a wall in a scene of its own (the previous scene's objects go).
+    int AddLevel(const std::string& scene, float floorSize) {
+        const int handle = GetWorld().LoadScene(scene);
+        GameObject& floor = Create("Floor");
+        floor.SetLayer(kGroundLayer);
+        floor.GetTransform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<TestBox>().m_size = {floorSize, 1, floorSize};
+        GameObject& wall = Create("Wall");
+        wall.GetTransform().SetPosition({0, 1, -3});
+        wall.AddComponent<TestBox>().m_size = {1, 2, 20};
+        return handle;
+    }
+    NavBakeId Start(int scene) {
+        return m_navigation->StartBake(GetWorld(), scene, NavMeshBuildSettings{}, 1u << kGroundLayer);
+    }
+    // Polls with frames in between until the worker is done (bounded well past any real bake).
+    std::optional<NavMeshId> WaitFor(NavBakeId id) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::optional<NavMeshId> result = m_navigation->PollBake(id);
+        while (!result && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frames(1);
+            result = m_navigation->PollBake(id);
+        }
+        return result;
+    }
+
+    HeldNavBake m_held;
+    NavigationSystem* m_navigation;
+};
+
+TEST_F(BackgroundBakeTest, BakesOffTheMainThreadWhileFramesGoOnAndRegistersOnTheMainThread) {
+    const int scene = AddLevel("level", 30);
+    const NavBakeId bake = Start(scene);
+    ASSERT_NE(bake, 0u);
+    ASSERT_TRUE(m_held.AwaitCalls(1));
+    Frames(30);
+    EXPECT_FALSE(m_navigation->PollBake(bake)) << "still held";
+    EXPECT_EQ(m_navigation->RegisteredCount(), 0u);
+    EXPECT_EQ(m_held.Calls(), 1);
+    EXPECT_NE(m_held.BakeThread(), std::this_thread::get_id());
+
+    m_held.Release();
+    const std::optional<NavMeshId> id = WaitFor(bake);
+    ASSERT_TRUE(id);
+    ASSERT_NE(*id, 0u);
+    EXPECT_EQ(m_navigation->RegisteredCount(), 1u);
+    EXPECT_EQ(m_navigation->PendingBakeCount(), 0u);
+    NavPath path;
+    EXPECT_EQ(m_navigation->CalculatePath({-5, 0, 0}, {5, 0, 0}, path), NavPathStatus::Complete);
+    EXPECT_GT(path.corners.size(), 2u) << "around the wall";
+    EXPECT_EQ(m_navigation->PollBake(bake), NavMeshId{0}) << "a bake is handed over once";
+    EXPECT_TRUE(m_navigation->Unregister(*id));
+}
+
+TEST_F(BackgroundBakeTest, TheSameGeometryAgainIsRegisteredAtOnceFromTheCache) {
+    const int scene = AddLevel("level", 30);
+    m_held.Release();
+    const std::optional<NavMeshId> first = WaitFor(Start(scene));
+    ASSERT_TRUE(first && *first != 0);
+    m_navigation->Unregister(*first);
+
+    m_held.Release(false);
+    const NavBakeId again = Start(scene);
+    const std::optional<NavMeshId> second = m_navigation->PollBake(again);
+    ASSERT_TRUE(second) << "no frame, no worker";
+    EXPECT_NE(*second, 0u);
+    EXPECT_EQ(m_held.Calls(), 1);
+    EXPECT_EQ(m_navigation->Builder().BakeCount(), 1);
+    EXPECT_EQ(m_navigation->Builder().CacheHitCount(), 1);
+
+    // The synchronous path shares the cache.
+    EXPECT_NE(m_navigation->BakeAndRegister(GetWorld(), scene, NavMeshBuildSettings{}, 1u << kGroundLayer), 0u);
+    EXPECT_EQ(m_navigation->Builder().CacheHitCount(), 2);
+}
+
+TEST_F(BackgroundBakeTest, AFailedBakeIsReportedOnTheMainThreadAsNoNavMesh) {
+    const int scene = GetWorld().LoadScene("bare");
+    Create("Rock").AddComponent<TestBox>();
+    m_held.Release();
+    const NavBakeId bake = Start(scene);
+    const std::optional<NavMeshId> id = WaitFor(bake);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(*id, 0u);
+    EXPECT_EQ(m_log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(m_log.Contains(LogLevel::Error, "NavMesh bake failed: no walkable geometry"));
+    EXPECT_EQ(m_navigation->RegisteredCount(), 0u);
+    // Failures are not cached: the next try bakes (and reports) again.
+    EXPECT_EQ(WaitFor(Start(scene)), NavMeshId{0});
+    EXPECT_EQ(m_held.Calls(), 2);
+}
+
+TEST_F(BackgroundBakeTest, ACancelledBakeRegistersNothingEvenOnceTheWorkerHasFinishedIt) {
+    const NavBakeId running = Start(AddLevel("a", 30));
+    m_navigation->CancelBake(running);
+    // A second bake finishes while nobody polls: the frame registers it, and cancelling takes it back.
+    m_held.Release();
+    const NavBakeId finished = Start(AddLevel("b", 20));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (m_navigation->RegisteredCount() == 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames(1);
+    }
+    EXPECT_EQ(m_navigation->RegisteredCount(), 1u) << "only the bake nobody cancelled";
+    m_navigation->CancelBake(finished);
+    EXPECT_EQ(m_navigation->RegisteredCount(), 0u);
+    EXPECT_EQ(m_navigation->PendingBakeCount(), 0u);
+    EXPECT_EQ(m_navigation->PollBake(running), NavMeshId{0});
+    EXPECT_EQ(m_navigation->PollBake(finished), NavMeshId{0});
+}
+
+TEST_F(BackgroundBakeTest, DestroyingTheSystemDuringABakeStopsItPromptly) {
+    HeldNavBake held;   // never released: only the cancel lets its bake go
+    auto navigation = std::make_unique<NavigationSystem>(held.Function());
+    navigation->SetGeometryProvider(std::make_unique<TestBoxProvider>());
+    const int scene = AddLevel("level", 30);
+    navigation->StartBake(GetWorld(), scene, NavMeshBuildSettings{}, 1u << kGroundLayer);
+    navigation->StartBake(GetWorld(), AddLevel("other", 20), NavMeshBuildSettings{}, 1u << kGroundLayer);
+    ASSERT_TRUE(held.AwaitCalls(1));
+
+    const auto start = std::chrono::steady_clock::now();
+    navigation.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, HeldNavBake::kGiveUp / 2);
+    EXPECT_TRUE(held.SawCancel());
+    EXPECT_EQ(held.Calls(), 1) << "the queued bake never starts";
 }
 
 }  // namespace

@@ -328,15 +328,22 @@ engine::Routine GameManager::SwitchLevelRoutine(LevelType levelType, int levelIn
 
     if (ScenePrefabManager* loader = LevelLoader()) {
         loader->SetScenePrefabsArray(LevelsOf(levelType));
-        loader->Load(levelIndex);
+        loader->Load(levelIndex, NavigationBake::Background);
     }
     const float minimum = m_data ? m_data->m_minLoadingTime : 1.f;
     const float remaining = minimum - static_cast<float>(time.UnscaledTime() - start);
     if (remaining > 0) co_await engine::WaitRealtime(remaining);
+    // Characters ask for paths as soon as the level plays, so a bake that outlasts the minimum extends the wait.
+    if (!LevelNavigationReady()) co_await engine::WaitUntil([this] { return LevelNavigationReady(); });
 
     m_switchingLevel = false;
     OnSwitchLevelEnd()(levelType, levelIndex);
     if (IAdPacing* pacing = m_adTimeManager.Get(); pacing && showReviewPrompt) pacing->ShowReviewPromptIfAllowed();
+}
+
+bool GameManager::LevelNavigationReady() {
+    ScenePrefabManager* loader = LevelLoader();
+    return !loader || loader->NavigationReady();
 }
 
 // ---------------------------------------------------------------------------------------------- services

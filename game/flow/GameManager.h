@@ -130,6 +130,7 @@ public:
 private:
     engine::Routine StartupRoutine();
     engine::Routine SwitchLevelRoutine(LevelType levelType, int levelIndex, bool showReviewPrompt);
+    bool LevelNavigationReady();
     void ShowDamageNumber(int damage, const engine::Vector3& position);
     void OnApplicationPause(bool paused);
     void OnApplicationQuit();

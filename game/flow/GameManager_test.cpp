@@ -1,10 +1,15 @@
 #include "game/flow/GameManager.h"
 
 #include "core/TimeScaleManager.h"
+#include "engine/navigation/HeldNavBake.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "game/flow/FlowTestWorld.h"
 #include "save/SaveDataFunctions.h"
 
 #include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
 
 namespace game::testing {
 namespace {
@@ -317,6 +322,136 @@ TEST_F(FlowTestWorld, PoolsAreFilledAtStartupAndEmptiedWhenALevelIsReplaced) {
     ASSERT_TRUE(GetEngine().RunUntil([&] { return !Manager().IsSwitchingLevel(); }, 200));
     EXPECT_FALSE(a.obj->ActiveSelf()) << "the pool took its object back";
     EXPECT_FALSE(GameManager::AcquireNewLoot(LootType::Invalid, {}).IsValid());
+}
+
+// ---------------------------------------------------------------------------------------------- navigation
+
+// Levels whose navigation is baked by an engine navigation system with a held bake function: the start-up level
+// bakes at once, a switch bakes on the worker and the test decides when that bake may go on.
+class SwitchNavigation : public FlowTestWorld {
+protected:
+    void SetUp() override {
+        FlowTestWorld::SetUp();
+        engine::Layers::SetName(8, "Ground");
+        m_navigation = &GetEngine().AddSystem(std::make_unique<engine::NavigationSystem>(m_held.Function()));
+        AddGameContent();
+    }
+
+    // A main-world level with a ground of the given size (none for 0), so each size bakes to its own navmesh.
+    engine::AssetRef<engine::Template> NavLevel(const std::string& name, int groundSize) {
+        std::string ground;
+        if (groundSize > 0) {
+            ground = R"(, {"name": "Ground", "layer": "Ground", "position": [0, -0.5, 0], "scale": [)" +
+                     std::to_string(groundSize) + ", 1, " + std::to_string(groundSize) +
+                     R"(], "components": [{"type": "BoxCollider"}]})";
+        }
+        AddContent("levels/" + name, R"({"object": {"name": ")" + name + R"(", "components": [
+            {"type": "LevelManager", "m_levelType": "Peaceful",
+             "m_navMeshData": {"enabled": true, "walkableLayers": ["Ground"]}}], "children": [
+            {"name": "Player", "tag": "Player", "position": [1, 0, 2],
+             "components": [{"type": "PlayerInventory"}, {"type": "FakeCharacter"}]})" + ground + "]}}");
+        return {"levels/" + name, Content().FindTemplate("levels/" + name)};
+    }
+
+    void StartWith(std::vector<engine::AssetRef<engine::Template>> levels) {
+        StartGame().m_mainWorldLevels = std::move(levels);
+        ASSERT_TRUE(GetEngine().RunUntil([this] { return m_dialog.IsShown(); }, 600));
+        m_dialog.Reply(true);
+        ASSERT_TRUE(GetEngine().RunUntil([] { return GameManager::IsInitialized(); }, 60));
+    }
+
+    // Frames with a short pause between them until the switch ends, bounded far past any real bake.
+    bool FinishSwitch() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Manager().IsSwitchingLevel() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frames(1);
+        }
+        return !Manager().IsSwitchingLevel();
+    }
+
+    engine::HeldNavBake m_held;
+    engine::NavigationSystem* m_navigation = nullptr;
+};
+
+TEST_F(SwitchNavigation, AFirstVisitWaitsForItsBakeWhichNoFrameRuns) {
+    StartWith({NavLevel("nav_0", 20), NavLevel("nav_1", 30)});
+    EXPECT_EQ(m_held.Calls(), 0) << "the start-up level bakes at once";
+    EXPECT_NE(Manager().LevelLoader()->NavMeshId(), 0u);
+
+    SwitchJournal journal;
+    const double start = GetTime().UnscaledTime();
+    Manager().SwitchLevel(LevelType::Peaceful, 1, "", false);
+    Frames(30);
+    ASSERT_TRUE(m_held.AwaitCalls(1));
+    Frames(90);   // past twice the minimum loading time
+    EXPECT_TRUE(Manager().IsSwitchingLevel());
+    EXPECT_THAT(journal.entries, ::testing::Contains("loaded 1"));
+    EXPECT_THAT(journal.entries, ::testing::Not(::testing::Contains("end 1")));
+    EXPECT_EQ(m_held.Calls(), 1);
+    EXPECT_NE(m_held.BakeThread(), std::this_thread::get_id());
+    EXPECT_EQ(m_navigation->RegisteredCount(), 0u) << "the old level's navmesh went with it";
+
+    m_held.Release();
+    ASSERT_TRUE(FinishSwitch());
+    EXPECT_EQ(journal.entries.back(), "end 1");
+    EXPECT_GE(journal.times.back() - start, 2.0);
+    EXPECT_NE(Manager().LevelLoader()->NavMeshId(), 0u);
+    EXPECT_EQ(m_navigation->RegisteredCount(), 1u);
+    EXPECT_TRUE(m_navigation->SamplePosition({12, 0, 12}, 0.5f)) << "the new level's larger ground";
+}
+
+TEST_F(SwitchNavigation, ASwitchToACachedLevelEndsAtTheMinimumWithoutTheWorker) {
+    StartWith({NavLevel("nav_0", 20), NavLevel("nav_1", 30)});
+    m_held.Release();
+    Manager().SwitchLevel(LevelType::Peaceful, 1, "", false);
+    ASSERT_TRUE(FinishSwitch());
+    ASSERT_EQ(m_held.Calls(), 1);
+
+    m_held.Release(false);   // a bake now would hold the switch for seconds
+    for (int target : {0, 1}) {   // baked at start-up, then by the worker
+        const double start = GetTime().UnscaledTime();
+        Manager().SwitchLevel(LevelType::Peaceful, target, "", false);
+        ASSERT_TRUE(GetEngine().RunUntil([&] { return !Manager().IsSwitchingLevel(); }, 200));
+        EXPECT_NEAR(GetTime().UnscaledTime() - start, 1.0, 2.5 / 60.0) << "to level " << target;
+        EXPECT_NE(Manager().LevelLoader()->NavMeshId(), 0u);
+    }
+    EXPECT_EQ(m_held.Calls(), 1);
+    EXPECT_EQ(m_navigation->RegisteredCount(), 1u);
+}
+
+TEST_F(SwitchNavigation, AFailedBakeStillEndsTheSwitchWithALevelWithoutNavigation) {
+    StartWith({NavLevel("nav_0", 20), NavLevel("bare", 0)});
+    m_held.Release();
+    m_log.Clear();
+    Manager().SwitchLevel(LevelType::Peaceful, 1, "", false);
+    ASSERT_TRUE(FinishSwitch());
+    EXPECT_EQ(GameManager::CurrentLevelIndex(), 1);
+    EXPECT_TRUE(m_log.Contains(LogLevel::Error, "NavMesh bake failed: no walkable geometry"));
+    EXPECT_EQ(Manager().LevelLoader()->NavMeshId(), 0u);
+    EXPECT_EQ(m_navigation->RegisteredCount(), 0u);
+    EXPECT_FALSE(m_navigation->SamplePosition({0, 0, 0}, 1.f));
+}
+
+TEST_F(SwitchNavigation, QuittingDuringABakeStopsItAndLetsTheSwitchEnd) {
+    StartWith({NavLevel("nav_0", 20), NavLevel("nav_1", 30)});
+    Manager().SwitchLevel(LevelType::Peaceful, 1, "", false);
+    Frames(30);
+    ASSERT_EQ(m_navigation->PendingBakeCount(), 1u);
+    GetTime().NotifyApplicationQuit();
+    EXPECT_EQ(m_navigation->PendingBakeCount(), 0u);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!m_held.SawCancel() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(m_held.SawCancel()) << "the held bake let go without a release";
+    ASSERT_TRUE(FinishSwitch());
+    EXPECT_EQ(m_navigation->RegisteredCount(), 0u);
+    // A bake still running when the engine goes down: tearing down must neither hang nor touch a dead level.
+    Manager().m_mainWorldLevels.push_back(NavLevel("nav_2", 40));
+    Manager().SwitchLevel(LevelType::Peaceful, 2, "", false);
+    Frames(30);
+    EXPECT_EQ(m_navigation->PendingBakeCount(), 1u);
 }
 
 }  // namespace

@@ -11,6 +11,14 @@
 #include <algorithm>
 
 namespace game {
+namespace {
+
+engine::NavigationSystem* Navigation() {
+    engine::Engine* engine = engine::Engine::CurrentOrNull();
+    return engine ? engine->GetSystem<engine::NavigationSystem>() : nullptr;
+}
+
+}  // namespace
 
 void ScenePrefabManager::Awake() {
     m_onQuit = engine::Time::Current().OnApplicationQuit.Subscribe([this] { UnregisterNavMesh(); });
@@ -34,6 +42,7 @@ int64_t ScenePrefabManager::FrameCountSinceLastLevelLoaded() const {
 // The old level is switched off before it is destroyed at the end of the frame: its colliders, lights and
 // render settings must not mix into the new level's navigation bake and look in the frames between.
 void ScenePrefabManager::DestroyCurrent() {
+    CancelPendingBake();
     engine::GameObject* current = m_currentScene.Get();
     if (!current) return;
     engine::Log::Info("ScenePrefabManager: destroying level {}", current->Name());
@@ -43,15 +52,30 @@ void ScenePrefabManager::DestroyCurrent() {
 }
 
 void ScenePrefabManager::UnregisterNavMesh() {
+    CancelPendingBake();
     if (m_navMeshId == 0) return;
-    engine::Engine* engine = engine::Engine::CurrentOrNull();
-    if (auto* navigation = engine ? engine->GetSystem<engine::NavigationSystem>() : nullptr) {
-        navigation->Unregister(m_navMeshId);
-    }
+    if (auto* navigation = Navigation()) navigation->Unregister(m_navMeshId);
     m_navMeshId = 0;
 }
 
-void ScenePrefabManager::Load(int sceneIndex) {
+void ScenePrefabManager::CancelPendingBake() {
+    if (m_pendingBake == 0) return;
+    if (auto* navigation = Navigation()) navigation->CancelBake(m_pendingBake);
+    m_pendingBake = 0;
+}
+
+bool ScenePrefabManager::NavigationReady() {
+    if (m_pendingBake == 0) return true;
+    auto* navigation = Navigation();
+    const std::optional<engine::NavMeshId> id =
+        navigation ? navigation->PollBake(m_pendingBake) : std::optional<engine::NavMeshId>(0);
+    if (!id) return false;
+    m_navMeshId = *id;
+    m_pendingBake = 0;
+    return true;
+}
+
+void ScenePrefabManager::Load(int sceneIndex, NavigationBake bake) {
     const int prev = m_currentSceneIndex;
     int index = std::max(sceneIndex, 0);
     if (!m_scenePrefabs.empty()) index %= static_cast<int>(m_scenePrefabs.size());
@@ -81,8 +105,7 @@ void ScenePrefabManager::Load(int sceneIndex) {
 
     UnregisterNavMesh();
     if (base->m_navMeshData.enabled) {
-        engine::Engine* engine = engine::Engine::CurrentOrNull();
-        if (auto* navigation = engine ? engine->GetSystem<engine::NavigationSystem>() : nullptr) {
+        if (auto* navigation = Navigation()) {
             uint32_t walkable = 0;
             for (const std::string& name : base->m_navMeshData.walkableLayers) {
                 const int layer = engine::Layers::NameToLayer(name);
@@ -92,8 +115,13 @@ void ScenePrefabManager::Load(int sceneIndex) {
                 }
                 walkable |= 1u << layer;
             }
-            m_navMeshId = navigation->BakeAndRegister(GetWorld(), level.SceneHandle(), base->m_navMeshData.settings,
-                                                      walkable);
+            const engine::NavMeshBuildSettings& settings = base->m_navMeshData.settings;
+            if (bake == NavigationBake::Now) {
+                m_navMeshId = navigation->BakeAndRegister(GetWorld(), level.SceneHandle(), settings, walkable);
+            } else {
+                m_pendingBake = navigation->StartBake(GetWorld(), level.SceneHandle(), settings, walkable);
+                NavigationReady();   // a cached bake is there at once
+            }
         }
     }
 

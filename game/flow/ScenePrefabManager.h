@@ -1,7 +1,7 @@
 #pragma once
 // Creates and destroys the one live level copy. Load announces the change twice on the bus (before the old
 // level goes, with every pool emptied then, and after the new one exists) and registers the new level's
-// navigation with the engine.
+// navigation with the engine, baked at once or, for a load behind the loading screen, on the engine's bake worker.
 
 #include "engine/content/AssetRef.h"
 #include "engine/content/Template.h"
@@ -15,6 +15,10 @@
 
 namespace game {
 
+// When a loaded level's navmesh is baked: before Load returns, or in the background while frames go on (a cached
+// bake is registered at once either way).
+enum class NavigationBake : uint8_t { Now, Background };
+
 class ScenePrefabManager final : public engine::Component {
 public:
     // Destroys the live level, if any, and takes `templates` as the list that Load indexes.
@@ -22,13 +26,16 @@ public:
     // Load(firstSceneIndex); the flag has no effect.
     void Init(int firstSceneIndex, bool checkTestingGameplay);
     // Replaces the live level with a copy of template max(index, 0) modulo the template count.
-    void Load(int sceneIndex);
+    void Load(int sceneIndex, NavigationBake bake = NavigationBake::Now);
+    // False while the live level's navigation is still baking in the background; once the bake is done its
+    // navmesh (none if it failed) becomes the level's and this is true.
+    bool NavigationReady();
 
     int SceneCount() const { return static_cast<int>(m_scenePrefabs.size()); }
     engine::GameObject* CurrentScene() const { return m_currentScene.Get(); }
     int CurrentSceneIndex() const { return m_currentSceneIndex; }
     int64_t FrameCountSinceLastLevelLoaded() const;
-    engine::NavMeshId NavMeshId() const { return m_navMeshId; }
+    engine::NavMeshId NavMeshId() const { return m_navMeshId; }   // 0 while a background bake runs
 
     void Awake() override;
     void OnDestroy() override;
@@ -36,12 +43,14 @@ public:
 private:
     void DestroyCurrent();
     void UnregisterNavMesh();
+    void CancelPendingBake();
 
     std::vector<engine::AssetRef<engine::Template>> m_scenePrefabs;
     engine::Ref<engine::GameObject> m_currentScene;
     int m_currentSceneIndex = -1;
     int64_t m_frameCountLastLevelLoaded = -1;   // -1 before the first load
     engine::NavMeshId m_navMeshId = 0;
+    engine::NavBakeId m_pendingBake = 0;   // the live level's background bake, until it is done
     engine::Subscription m_onQuit;
 };
 

@@ -1,9 +1,13 @@
 #include "game/flow/ScenePrefabManager.h"
 
+#include "engine/navigation/HeldNavBake.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "game/flow/FlowTestWorld.h"
 
 #include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
 
 namespace game::testing {
 namespace {
@@ -104,6 +108,36 @@ TEST_F(LoaderTest, RegistersEachLevelsNavigationInPlaceOfThePrevious) {
     EXPECT_EQ(navigation.RegisteredCount(), 1u);
     GetTime().NotifyApplicationQuit();
     EXPECT_EQ(navigation.RegisteredCount(), 0u);
+}
+
+TEST_F(LoaderTest, ABackgroundBakeJoinsTheLevelWhenDoneAndANewerLoadDropsAnUnfinishedOne) {
+    engine::HeldNavBake held;
+    auto& navigation = GetEngine().AddSystem(std::make_unique<engine::NavigationSystem>(held.Function()));
+    LoadJournal journal;
+    m_loader->Load(0, NavigationBake::Background);
+    EXPECT_THAT(journal.entries, ::testing::ElementsAre("-1>0 loading", "-1>0 loaded")) << "announced at once";
+    EXPECT_FALSE(m_loader->NavigationReady());
+    EXPECT_EQ(m_loader->NavMeshId(), 0u);
+
+    m_loader->Load(1, NavigationBake::Background);
+    EXPECT_EQ(navigation.PendingBakeCount(), 1u) << "level 0's bake went with level 0";
+    held.Release();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!m_loader->NavigationReady() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames(1);
+    }
+    ASSERT_TRUE(m_loader->NavigationReady());
+    EXPECT_NE(m_loader->NavMeshId(), 0u);
+    EXPECT_EQ(navigation.RegisteredCount(), 1u);
+    EXPECT_TRUE(navigation.SamplePosition({3, 0, 3}, 1.f));
+
+    // Level 2 has the same ground: its load takes the cached bake before it returns.
+    held.Release(false);
+    m_loader->Load(2, NavigationBake::Background);
+    EXPECT_TRUE(m_loader->NavigationReady());
+    EXPECT_NE(m_loader->NavMeshId(), 0u);
+    EXPECT_EQ(navigation.RegisteredCount(), 1u);
 }
 
 }  // namespace
