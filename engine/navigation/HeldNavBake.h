@@ -1,6 +1,6 @@
 #pragma once
-// For tests of background bakes: a bake function that holds every bake until the test releases it (or the bake
-// is cancelled), then runs the real build. It notes how many bakes it was given, on which thread they ran and
+// For tests of background bakes: a bake function that holds every bake until the test releases it, the bake is
+// cancelled or the hold limit runs out, then runs the real build. It notes how many bakes it was given, on which thread they ran and
 // whether one saw its cancel flag. The state is shared with the function, so it may outlive the test's fixture.
 
 #include "engine/navigation/NavBakeWorker.h"
@@ -15,9 +15,9 @@ namespace engine {
 
 class HeldNavBake {
 public:
-    // How long a held bake waits for Release before it gives up and bakes anyway, so a test that never releases
+    // How long a held bake waits for Release by default before it bakes anyway, so a test that never releases
     // fails on its checks instead of hanging.
-    static constexpr std::chrono::seconds kGiveUp{10};
+    static constexpr std::chrono::milliseconds kGiveUp{10'000};
 
     NavBakeFunction Function() const {
         return [state = m_state](const NavMeshBuildSettings& settings, const NavMeshSource& source, uint64_t hash,
@@ -27,7 +27,7 @@ public:
                 ++state->calls;
                 state->bakeThread = std::this_thread::get_id();
                 state->wake.notify_all();
-                const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
+                const auto giveUp = std::chrono::steady_clock::now() + state->holdLimit;
                 while (!state->released && !cancel && std::chrono::steady_clock::now() < giveUp) {
                     state->wake.wait_for(lock, std::chrono::milliseconds(1));
                 }
@@ -37,6 +37,11 @@ public:
         };
     }
 
+    // A slow bake rather than a stopped one: later bakes go on by themselves after `limit`.
+    void HoldAtMost(std::chrono::milliseconds limit) {
+        std::lock_guard lock(m_state->mutex);
+        m_state->holdLimit = limit;
+    }
     void Release(bool released = true) {
         std::lock_guard lock(m_state->mutex);
         m_state->released = released;
@@ -65,6 +70,7 @@ private:
         std::mutex mutex;
         std::condition_variable wake;
         bool released = false;
+        std::chrono::milliseconds holdLimit = kGiveUp;
         bool sawCancel = false;
         int calls = 0;
         std::thread::id bakeThread;

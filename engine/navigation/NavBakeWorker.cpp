@@ -42,6 +42,14 @@ std::optional<NavBakeResult> NavBakeWorker::TakeResult(Job& job) {
     return result;
 }
 
+NavBakeResult NavBakeWorker::AwaitResult(Job& job) {
+    std::unique_lock lock(m_mutex);
+    m_finished.wait(lock, [&] { return job.result.has_value(); });
+    NavBakeResult result = std::move(*job.result);
+    job.result.reset();
+    return result;
+}
+
 void NavBakeWorker::Run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
@@ -61,6 +69,7 @@ void NavBakeWorker::Run() {
         lock.lock();
         job->result = std::move(result);
         m_running.reset();
+        m_finished.notify_all();
     }
 }
 

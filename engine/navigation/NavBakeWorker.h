@@ -48,6 +48,8 @@ public:
     void Cancel(Job& job);
     // The finished job's result, moved out once; none while it is queued or baking.
     std::optional<NavBakeResult> TakeResult(Job& job);
+    // Waits until a submitted, not cancelled job is done, then as TakeResult.
+    NavBakeResult AwaitResult(Job& job);
 
 private:
     void Run();
@@ -55,6 +57,7 @@ private:
     NavBakeFunction m_bake;
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_finished;
     std::deque<std::shared_ptr<Job>> m_queue;
     std::shared_ptr<Job> m_running;
     bool m_stopping = false;

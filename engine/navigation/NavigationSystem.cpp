@@ -1,5 +1,6 @@
 #include "engine/navigation/NavigationSystem.h"
 
+#include "engine/app/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/ColliderGeometryProvider.h"
 
@@ -8,7 +9,10 @@
 namespace engine {
 
 NavigationSystem::NavigationSystem(NavBakeFunction bake)
-    : m_provider(std::make_unique<ColliderGeometryProvider>()), m_bakeFunction(std::move(bake)) {}
+    : m_provider(std::make_unique<ColliderGeometryProvider>()), m_bakeFunction(std::move(bake)) {
+    const Engine* engine = Engine::CurrentOrNull();
+    m_bakeWait = engine && engine->Options().headless ? NavBakeWait::Worker : NavBakeWait::Frames;
+}
 NavigationSystem::~NavigationSystem() = default;
 
 NavMeshId NavigationSystem::BakeAndRegister(World& world, int scene, const NavMeshBuildSettings& settings,
@@ -51,6 +55,19 @@ std::optional<NavMeshId> NavigationSystem::PollBake(NavBakeId id) {
     return outcome;
 }
 
+NavMeshId NavigationSystem::AwaitBake(NavBakeId id) {
+    auto it = std::find_if(m_bakes.begin(), m_bakes.end(), [id](const PendingBake& b) { return b.id == id; });
+    if (it == m_bakes.end()) return 0;
+    if (it->job) {
+        NavBakeResult result = m_worker->AwaitResult(*it->job);
+        it->job.reset();
+        Complete(*it, std::move(result));
+    }
+    const NavMeshId outcome = it->outcome.value_or(0);
+    m_bakes.erase(it);
+    return outcome;
+}
+
 void NavigationSystem::CancelBake(NavBakeId id) {
     auto it = std::find_if(m_bakes.begin(), m_bakes.end(), [id](const PendingBake& b) { return b.id == id; });
     if (it == m_bakes.end()) return;
@@ -68,9 +85,13 @@ void NavigationSystem::Finish(PendingBake& bake) {
     std::optional<NavBakeResult> result = m_worker->TakeResult(*bake.job);
     if (!result) return;
     bake.job.reset();
-    NavMeshBuilder::LogFailure(*result);
-    m_builder.AddToCache(result->data);
-    bake.outcome = Register(std::move(result->data));
+    Complete(bake, std::move(*result));
+}
+
+void NavigationSystem::Complete(PendingBake& bake, NavBakeResult result) {
+    NavMeshBuilder::LogFailure(result);
+    m_builder.AddToCache(result.data);
+    bake.outcome = Register(std::move(result.data));
 }
 
 NavBakeWorker& NavigationSystem::Worker() {

@@ -25,9 +25,15 @@ class World;
 using NavMeshId = uint32_t;   // 0 names no navmesh
 using NavBakeId = uint32_t;   // 0 names no bake
 
+// How a caller that cannot go on without a background bake's navmesh waits for it: over frames, the frames going
+// on meanwhile (real-time runs), or on the worker itself (runs on a simulated clock, where a wait counted in frames
+// would tie what happens in which frame to the machine's speed, and a run would not repeat).
+enum class NavBakeWait : uint8_t { Frames, Worker };
+
 class NavigationSystem final : public EngineSystem {
 public:
-    // With a ColliderGeometryProvider. `bake` is what the worker runs for each background bake.
+    // With a ColliderGeometryProvider. `bake` is what the worker runs for each background bake. Waits are on the
+    // worker under a headless engine (its clock is simulated), over frames otherwise.
     explicit NavigationSystem(NavBakeFunction bake = NavMeshBuilder::Build);
     ~NavigationSystem() override;
 
@@ -44,6 +50,10 @@ public:
     // None while the bake runs. Once it is done: the navmesh it registered, or 0 when it failed (logged then);
     // the bake is forgotten and the navmesh is the caller's to unregister. 0 for a bake no longer known.
     std::optional<NavMeshId> PollBake(NavBakeId id);
+    // As PollBake, but waits on this thread for the worker to finish the bake.
+    NavMeshId AwaitBake(NavBakeId id);
+    NavBakeWait BakeWait() const { return m_bakeWait; }
+    void SetBakeWait(NavBakeWait wait) { m_bakeWait = wait; }
     // Forgets a bake: one still running is stopped at its next stage, a navmesh it registered is unregistered.
     void CancelBake(NavBakeId id);
     size_t PendingBakeCount() const { return m_bakes.size(); }
@@ -71,6 +81,7 @@ private:
         std::optional<NavMeshId> outcome;
     };
     void Finish(PendingBake& bake);
+    void Complete(PendingBake& bake, NavBakeResult result);
     NavBakeWorker& Worker();
 
     NavMeshBuilder m_builder;
@@ -79,6 +90,7 @@ private:
     NavMeshId m_nextId = 1;
     NavMeshSource m_source;   // reused between bakes
     NavBakeFunction m_bakeFunction;
+    NavBakeWait m_bakeWait;
     std::vector<PendingBake> m_bakes;
     NavBakeId m_nextBakeId = 1;
     std::unique_ptr<NavBakeWorker> m_worker;   // started by the first background bake; last, so it stops first

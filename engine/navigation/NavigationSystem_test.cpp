@@ -225,6 +225,17 @@ TEST_F(BackgroundBakeTest, BakesOffTheMainThreadWhileFramesGoOnAndRegistersOnThe
     EXPECT_TRUE(m_navigation->Unregister(*id));
 }
 
+TEST_F(BackgroundBakeTest, AwaitingABakeBlocksUntilTheWorkerIsDone) {
+    EXPECT_EQ(m_navigation->BakeWait(), NavBakeWait::Worker) << "a headless engine's clock is simulated";
+    m_held.HoldAtMost(std::chrono::milliseconds(100));
+    const auto start = std::chrono::steady_clock::now();
+    const NavMeshId id = m_navigation->AwaitBake(Start(AddLevel("level", 30)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(m_navigation->RegisteredCount(), 1u);
+    EXPECT_EQ(m_navigation->PendingBakeCount(), 0u);
+}
+
 TEST_F(BackgroundBakeTest, TheSameGeometryAgainIsRegisteredAtOnceFromTheCache) {
     const int scene = AddLevel("level", 30);
     m_held.Release();
@@ -258,8 +269,9 @@ TEST_F(BackgroundBakeTest, AFailedBakeIsReportedOnTheMainThreadAsNoNavMesh) {
     EXPECT_TRUE(m_log.Contains(LogLevel::Error, "NavMesh bake failed: no walkable geometry"));
     EXPECT_EQ(m_navigation->RegisteredCount(), 0u);
     // Failures are not cached: the next try bakes (and reports) again.
-    EXPECT_EQ(WaitFor(Start(scene)), NavMeshId{0});
+    EXPECT_EQ(m_navigation->AwaitBake(Start(scene)), 0u);
     EXPECT_EQ(m_held.Calls(), 2);
+    EXPECT_EQ(m_log.Count(LogLevel::Error), 2);
 }
 
 TEST_F(BackgroundBakeTest, ACancelledBakeRegistersNothingEvenOnceTheWorkerHasFinishedIt) {

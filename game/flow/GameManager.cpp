@@ -343,7 +343,7 @@ engine::Routine GameManager::SwitchLevelRoutine(LevelType levelType, int levelIn
 
 bool GameManager::LevelNavigationReady() {
     ScenePrefabManager* loader = LevelLoader();
-    return !loader || loader->NavigationReady();
+    return !loader || loader->NeedNavigation();
 }
 
 // ---------------------------------------------------------------------------------------------- services

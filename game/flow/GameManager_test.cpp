@@ -334,6 +334,7 @@ protected:
         FlowTestWorld::SetUp();
         engine::Layers::SetName(8, "Ground");
         m_navigation = &GetEngine().AddSystem(std::make_unique<engine::NavigationSystem>(m_held.Function()));
+        m_navigation->SetBakeWait(engine::NavBakeWait::Frames);   // as in a windowed run
         AddGameContent();
     }
 
@@ -399,6 +400,21 @@ TEST_F(SwitchNavigation, AFirstVisitWaitsForItsBakeWhichNoFrameRuns) {
     EXPECT_NE(Manager().LevelLoader()->NavMeshId(), 0u);
     EXPECT_EQ(m_navigation->RegisteredCount(), 1u);
     EXPECT_TRUE(m_navigation->SamplePosition({12, 0, 12}, 0.5f)) << "the new level's larger ground";
+}
+
+TEST_F(SwitchNavigation, OnASimulatedClockASlowBakeIsAwaitedInTheLastFrameSoTheSwitchEndsOnTime) {
+    m_navigation->SetBakeWait(engine::NavBakeWait::Worker);
+    StartWith({NavLevel("nav_0", 20), NavLevel("nav_1", 30)});
+    m_held.HoldAtMost(std::chrono::milliseconds(300));
+    const double start = GetTime().UnscaledTime();
+    const auto wallStart = std::chrono::steady_clock::now();
+    Manager().SwitchLevel(LevelType::Peaceful, 1, "", false);
+    ASSERT_TRUE(GetEngine().RunUntil([&] { return !Manager().IsSwitchingLevel(); }, 200));
+    EXPECT_NEAR(GetTime().UnscaledTime() - start, 1.0, 2.5 / 60.0) << "the same frame however slow the bake";
+    EXPECT_GE(std::chrono::steady_clock::now() - wallStart, std::chrono::milliseconds(300));
+    EXPECT_EQ(m_held.Calls(), 1);
+    EXPECT_NE(Manager().LevelLoader()->NavMeshId(), 0u);
+    EXPECT_EQ(m_navigation->RegisteredCount(), 1u);
 }
 
 TEST_F(SwitchNavigation, ASwitchToACachedLevelEndsAtTheMinimumWithoutTheWorker) {

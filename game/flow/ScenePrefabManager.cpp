@@ -75,6 +75,15 @@ bool ScenePrefabManager::NavigationReady() {
     return true;
 }
 
+bool ScenePrefabManager::NeedNavigation() {
+    if (m_pendingBake == 0) return true;
+    auto* navigation = Navigation();
+    if (!navigation || navigation->BakeWait() == engine::NavBakeWait::Frames) return NavigationReady();
+    m_navMeshId = navigation->AwaitBake(m_pendingBake);
+    m_pendingBake = 0;
+    return true;
+}
+
 void ScenePrefabManager::Load(int sceneIndex, NavigationBake bake) {
     const int prev = m_currentSceneIndex;
     int index = std::max(sceneIndex, 0);

@@ -30,6 +30,9 @@ public:
     // False while the live level's navigation is still baking in the background; once the bake is done its
     // navmesh (none if it failed) becomes the level's and this is true.
     bool NavigationReady();
+    // For when the level is about to play and cannot without its navigation: as NavigationReady, except that an
+    // engine that waits for bakes on the worker (engine::NavBakeWait) waits here until the bake is done.
+    bool NeedNavigation();
 
     int SceneCount() const { return static_cast<int>(m_scenePrefabs.size()); }
     engine::GameObject* CurrentScene() const { return m_currentScene.Get(); }
