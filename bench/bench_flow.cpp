@@ -2,9 +2,11 @@
 //   - start-up: from an empty process state to the first frame in which main-world level 0 exists, with the
 //     fast boot and an ad SDK that reports at once (the boot and the SDK's waits pass on the simulated clock);
 //   - a level switch into a 500-object level and back: the frame time of the switch's frames (its waits are
-//     frames of their own), reported as the longest frame and the sum of the frames that do the work.
+//     frames of their own), reported as the longest frame and the sum of the frames that do the work, for first
+//     visits (the bake cache emptied, so the navmesh is baked) and for visits that take the cached bake.
 #include "app/tallowmere/GameSession.h"
 #include "engine/log/Log.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/scene/ProcessState.h"
 #include "engine/scene/Tags.h"
 #include "game/flow/GameManager.h"
@@ -96,6 +98,33 @@ int CountObjects(const engine::GameObject& root) {
     return count;
 }
 
+struct SwitchTimes {
+    double longestFrame = 0;   // the call itself counts as a frame: it saves
+    double work = 0;           // the call and the longest frame; the other frames only wait
+    double allFrames = 0;
+};
+
+SwitchTimes RunSwitch(engine::Engine& engine, game::GameManager& manager, int target) {
+    SwitchTimes times;
+    const Clock::time_point start = Clock::now();
+    manager.SwitchLevel(game::LevelType::Peaceful, target, "", false);
+    const double call = std::chrono::duration<double>(Clock::now() - start).count();
+    double longest = 0;
+    times.allFrames = call;
+    // The old level dies at the end of the load's frame, so the frame after the switch counts too.
+    for (bool after = false; manager.IsSwitchingLevel() || !after;) {
+        after = !manager.IsSwitchingLevel();
+        const Clock::time_point frameStart = Clock::now();
+        engine.Frame();
+        const double frame = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        longest = std::max(longest, frame);
+        times.allFrames += frame;
+    }
+    times.longestFrame = std::max(longest, call);
+    times.work = call + longest;
+    return times;
+}
+
 void BM_LevelSwitch500(benchmark::State& state) {
     engine::Log::SetPrinting(false);
     TempFolder data;
@@ -113,42 +142,44 @@ void BM_LevelSwitch500(benchmark::State& state) {
         state.SkipWithError(error->what());
         return;
     }
+    auto* navigation = engine.GetSystem<engine::NavigationSystem>();
+    if (!navigation) {
+        state.SkipWithError("no navigation system");
+        return;
+    }
+    // Frame times are the point here, so the switch waits for its bake over frames as in a windowed run, not on
+    // the worker as a headless run does for repeatability.
+    navigation->SetBakeWait(engine::NavBakeWait::Frames);
     engine.RunUntil([] { return game::GameManager::IsInitialized(); }, 10'000);
     game::GameManager& manager = *game::GameManager::Instance();
     manager.m_mainWorldLevels[1] =
         engine::AssetRef<engine::Template>("levels/bench_big", engine.Content().FindTemplate("levels/bench_big"));
 
-    double worst = 0, worstWarm = 0, work = 0, total = 0;
+    double worstFirst = 0, worstCached = 0, work = 0, allFrames = 0;
     int switches = 0, objects = 0;
+    const int bakesBefore = navigation->Builder().BakeCount();
     for (auto _ : state) {
-        for (int target : {1, 0}) {
-            Clock::time_point start = Clock::now();
-            manager.SwitchLevel(game::LevelType::Peaceful, target, "", false);
-            double first = std::chrono::duration<double>(Clock::now() - start).count();
-            double longest = 0, sum = first;
-            while (manager.IsSwitchingLevel()) {
-                const Clock::time_point frameStart = Clock::now();
-                engine.Frame();
-                const double frame = std::chrono::duration<double>(Clock::now() - frameStart).count();
-                longest = std::max(longest, frame);
-                sum += frame;
+        double iterationWork = 0;
+        navigation->Builder().ClearCache();   // both levels are first visits again
+        for (const bool cached : {false, true}) {
+            for (const int target : {1, 0}) {
+                const SwitchTimes times = RunSwitch(engine, manager, target);
+                if (target == 1) objects = CountObjects(*manager.CurrentLevelObject());
+                double& worst = cached ? worstCached : worstFirst;
+                worst = std::max(worst, times.longestFrame);
+                iterationWork += times.work;
+                allFrames += times.allFrames;
+                ++switches;
             }
-            engine.Frame();   // the old level dies at the end of the load's frame; count the frame after too
-            if (target == 1) objects = CountObjects(*manager.CurrentLevelObject());
-            worst = std::max(worst, std::max(longest, first));
-            // The first load of a level bakes its navigation; later loads take the cached bake.
-            if (switches >= 2) worstWarm = std::max(worstWarm, std::max(longest, first));
-            total += sum;
-            // The work is the call (its save) and the load's frame; the rest are the fade's and the minimum's.
-            work += first + longest;
-            ++switches;
         }
-        state.SetIterationTime(work / switches);
+        work += iterationWork;
+        state.SetIterationTime(iterationWork / 4);
     }
-    state.counters["worst_frame_ms"] = worst * 1000;
-    state.counters["worst_frame_cached_bake_ms"] = worstWarm * 1000;
+    state.counters["worst_frame_first_visit_ms"] = worstFirst * 1000;
+    state.counters["worst_frame_cached_bake_ms"] = worstCached * 1000;
     state.counters["work_ms_per_switch"] = work / switches * 1000;
-    state.counters["all_frames_ms_per_switch"] = total / switches * 1000;
+    state.counters["all_frames_ms_per_switch"] = allFrames / switches * 1000;
+    state.counters["bakes"] = navigation->Builder().BakeCount() - bakesBefore;
     state.counters["level_objects"] = objects;
 }
 BENCHMARK(BM_LevelSwitch500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
