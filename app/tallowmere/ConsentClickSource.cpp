@@ -22,13 +22,16 @@ const engine::RectTransform* OpenButton(bool accept) {
 
 void ConsentClickSource::Collect(int frame, std::vector<engine::InputEvent>& out) {
     if (m_inner) m_inner->Collect(frame, out);
+    if (m_answered) return;
     if (m_releaseAt == frame) {
         out.push_back({engine::InputEvent::Type::PointerUp, m_tapPosition});
         m_releaseAt = -1;
         return;
     }
+    if (m_seenSince < 0 && frame % kLookEvery != 0) return;
     const engine::RectTransform* button = OpenButton(m_accept);
     if (!button) {
+        m_answered = m_tapped;
         m_seenSince = -1;
         return;
     }
@@ -44,6 +47,7 @@ void ConsentClickSource::Collect(int frame, std::vector<engine::InputEvent>& out
     out.push_back({engine::InputEvent::Type::PointerDown, m_tapPosition});
     m_releaseAt = frame + 1;
     m_nextTapAt = frame + kRetryFrames;
+    m_tapped = true;
 }
 
 }  // namespace game

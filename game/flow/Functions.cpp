@@ -39,7 +39,7 @@ CharacterType Functions::GetCharacterTypeByTag(engine::Tag tag) {
 void Functions::CloseAllOtherWindows(const engine::Component* ignore) {
     IWindowManager* windows = GameManager::Instance() ? GameManager::Instance()->WindowManager() : nullptr;
     if (!windows) return;
-    for (int layer : {UILayer::NpcWindow, UILayer::Default, UILayer::PopupWindow}) {
+    for (int layer : {UILayerIndex::NpcWindow, UILayerIndex::Default, UILayerIndex::PopupWindow}) {
         windows->CloseAllUIElements(layer, ignore);
     }
 }

@@ -309,7 +309,7 @@ TEST_F(FlowTestWorld, ASwitchClosesTheWindowsOfTheThreeLayers) {
     auto* windows = dynamic_cast<FakeWindows*>(Manager().WindowManager());
     ASSERT_NE(windows, nullptr);
     Manager().SwitchLevel(LevelType::Peaceful, 1, "", false);
-    EXPECT_THAT(windows->closedLayers, ElementsAre(UILayer::NpcWindow, UILayer::Default, UILayer::PopupWindow));
+    EXPECT_THAT(windows->closedLayers, ElementsAre(UILayerIndex::NpcWindow, UILayerIndex::Default, UILayerIndex::PopupWindow));
 }
 
 TEST_F(FlowTestWorld, PoolsAreFilledAtStartupAndEmptiedWhenALevelIsReplaced) {

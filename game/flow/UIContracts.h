@@ -14,8 +14,9 @@ namespace game {
 
 class IPrivacyPolicySaveData;
 
-// The window layers (sorting order of the interface).
-namespace UILayer {
+// The window layers (sorting order of the interface) as plain numbers, for the flow, which sits below the window
+// framework and its UILayer enumeration.
+namespace UILayerIndex {
 inline constexpr int BlackBackground = -3;
 inline constexpr int NpcWindow = -1;
 inline constexpr int Default = 0;
@@ -23,14 +24,14 @@ inline constexpr int PopupWindow = 4;
 inline constexpr int PrivacyPolicy = 5;
 inline constexpr int MessageBox = 6;
 inline constexpr int DebugUI = 8;
-}  // namespace UILayer
+}  // namespace UILayerIndex
 
 struct UILayers {
-    int messageBox = UILayer::MessageBox;
-    int popupWindow = UILayer::PopupWindow;
-    int blackBackground = UILayer::BlackBackground;
-    int debugUI = UILayer::DebugUI;
-    int privacyPolicy = UILayer::PrivacyPolicy;
+    int messageBox = UILayerIndex::MessageBox;
+    int popupWindow = UILayerIndex::PopupWindow;
+    int blackBackground = UILayerIndex::BlackBackground;
+    int debugUI = UILayerIndex::DebugUI;
+    int privacyPolicy = UILayerIndex::PrivacyPolicy;
 };
 
 class IConsentGate {
