@@ -26,6 +26,7 @@
 #include "sdk/SdkServices.h"
 #include "ui/framework/UIConsentWindow.h"
 #include "ui/game/GameUIManager.h"
+#include "ui/game/HUD.h"
 #include "ui/game/LootCountManager.h"
 
 #include <gmock/gmock.h>
@@ -457,6 +458,23 @@ TEST_F(GameScenario, AJoystickWalkIntoATreeSwingsOnceCutsTheGroundedSegmentAndTh
     EXPECT_EQ(shown.substr(0, shown.find('/')), FormatIdleGameGold(woodAfter, true)) << shown;
     ASSERT_GE(pickedUpAt, 0);
     EXPECT_GT(shownAt, pickedUpAt + 3) << "the number counts up over a few frames";
+}
+
+TEST_F(GameScenario, TheMoveHintShowsUntilTheFirstTouchOfEachLevel) {
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    const HUD* hud = HUD::Instance();
+    ASSERT_NE(hud, nullptr);
+    const engine::Ref<engine::GameObject> hint = hud->m_objDisableOnFirstInput.Get();
+    ASSERT_TRUE(hint);
+    Engine().RunFrames(2);
+    EXPECT_TRUE(hint->ActiveSelf());
+    PressStick();
+    Engine().RunFrames(3);
+    EXPECT_FALSE(hint->ActiveSelf()) << "the first touch hides it";
+    ReleaseStick();
+    RunSwitch(LevelType::Peaceful, 1);
+    EXPECT_TRUE(hint->ActiveSelf()) << "a new level shows it again";
 }
 
 // What a walk into a tree sounds like, in the game's captured output with the music switched off: silence while the

@@ -14,6 +14,7 @@ GameSession::GameSession(const CommandLine& options, engine::Window* window) : m
     m_options.headless = options.headless || !window;
     engine::EngineOptions engineOptions;
     engineOptions.headless = m_options.headless;
+    engineOptions.simulatedClock = options.frames.has_value();   // a recording: the same seed, the same run
     engineOptions.seed = options.seed;
     m_engine = std::make_unique<engine::Engine>(engineOptions);
     engine::Engine& engine = *m_engine;

@@ -78,8 +78,8 @@ int Run(const game::CommandLine& options) {
         }
         window->PumpEvents(engine);
         if (engine.QuitRequested()) break;
-        // A run of a set number of frames is a recording: every frame is 1/60 s of game time however fast the
-        // machine draws, so the same seed gives the same pictures.
+        // A run of a set number of frames is a recording: every frame is 1/60 s of game and "real" time however
+        // fast the machine draws, so the same seed gives the same pictures.
         engine.Frame(options.frames ? engine.Options().frameDelta : delta);
         window->SwapBuffers();
         // A minimised window's swap does not wait for the display; keep a paused game from spinning a core.

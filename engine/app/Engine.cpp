@@ -13,8 +13,7 @@ Engine* s_current = nullptr;
 
 Engine::Engine(EngineOptions options) : m_options(options) {
     m_time.SetFixedDeltaTime(options.fixedStep);
-    // Headless runs are reproducible: their "real" clock is the sum of the fixed frame deltas.
-    if (options.headless) m_time.SetRealClock([this] { return m_time.UnscaledTime(); });
+    if (options.ClockIsSimulated()) m_time.SetRealClock([this] { return m_time.UnscaledTime(); });
     m_world = std::make_unique<World>(m_time);
     m_scenes = std::make_unique<SceneLoader>(*m_world, m_content);
     m_content.RegisterDataType<LayerSettings>("LayerSettings");

@@ -24,6 +24,11 @@ struct EngineOptions {
     float frameDelta = 1.f / 60.f;   // headless frame length, seconds
     float fixedStep = 0.02f;         // physics step, seconds
     uint32_t seed = 1;
+    // The "real" clock is the sum of the frame deltas, so a run repeats exactly: always headless, and for a window
+    // that records a set number of frames.
+    bool simulatedClock = false;
+
+    bool ClockIsSimulated() const { return headless || simulatedClock; }
 };
 
 class Engine {

@@ -11,7 +11,7 @@ namespace engine {
 NavigationSystem::NavigationSystem(NavBakeFunction bake)
     : m_provider(std::make_unique<ColliderGeometryProvider>()), m_bakeFunction(std::move(bake)) {
     const Engine* engine = Engine::CurrentOrNull();
-    m_bakeWait = engine && engine->Options().headless ? NavBakeWait::Worker : NavBakeWait::Frames;
+    m_bakeWait = engine && engine->Options().ClockIsSimulated() ? NavBakeWait::Worker : NavBakeWait::Frames;
 }
 NavigationSystem::~NavigationSystem() = default;
 

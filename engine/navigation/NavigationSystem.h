@@ -33,7 +33,8 @@ enum class NavBakeWait : uint8_t { Frames, Worker };
 class NavigationSystem final : public EngineSystem {
 public:
     // With a ColliderGeometryProvider. `bake` is what the worker runs for each background bake. Waits are on the
-    // worker under a headless engine (its clock is simulated), over frames otherwise.
+    // worker under an engine whose clock is simulated (headless, or a window recording a set number of frames),
+    // over frames otherwise.
     explicit NavigationSystem(NavBakeFunction bake = NavMeshBuilder::Build);
     ~NavigationSystem() override;
 

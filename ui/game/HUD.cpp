@@ -1,12 +1,16 @@
 #include "ui/game/HUD.h"
 
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/content/Fields.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/characters/UIJoystick.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "ui/framework/UIManager.h"
 #include "ui/game/LootCountDisplay.h"
 
 namespace game {
@@ -31,7 +35,8 @@ std::string FormatLevelText(const std::string& format, int levelNumber) {
 
 void HUD::Describe(engine::Fields<HUD>& f) {
     f("m_parentOfAll", &HUD::m_parentOfAll)("m_textLevel", &HUD::m_textLevel)("m_levelFormat", &HUD::m_levelFormat)(
-        "m_joystick", &HUD::m_joystick)("m_lootCountDisplays", &HUD::m_lootCountDisplays);
+        "m_joystick", &HUD::m_joystick)("m_objDisableOnFirstInput", &HUD::m_objDisableOnFirstInput)(
+        "m_lootCountDisplays", &HUD::m_lootCountDisplays);
 }
 
 HUD* HUD::Instance() { return Current().Get(); }
@@ -47,13 +52,35 @@ engine::Transform* HUD::GetLootTypeDisplayTransform(LootType lootType) const {
 
 void HUD::Awake() { Current() = this; }
 
+void HUD::Start() {
+    EventManager::AddListener(this, LoadingScenePrefabEvent::ID);
+    m_listening = true;
+}
+
 void HUD::OnDestroy() {
+    if (m_listening) EventManager::RemoveListener(this, LoadingScenePrefabEvent::ID);
     if (Current().Get() == this) Current().Reset();
+}
+
+void HUD::OnEvent(const BaseEvent& event) {
+    const auto* loading = event.As<LoadingScenePrefabEvent>();
+    engine::GameObject* hint = m_objDisableOnFirstInput.Get();
+    if (loading && loading->newSceneLoaded && hint) hint->SetActive(true);
+}
+
+// A touch that answers the consent dialog is not the player's first move, so the hint waits for the gate.
+void HUD::UpdateFirstInputHint() {
+    engine::GameObject* hint = m_objDisableOnFirstInput.Get();
+    if (!hint || !hint->ActiveSelf()) return;
+    const engine::Input* input = engine::Input::Find();
+    const UIManager* manager = UIManager::InstanceBase();
+    if (input && input->PointerPressed() && manager && manager->IsPrivacyPolicyDone()) hint->SetActive(false);
 }
 
 void HUD::Update() {
     const LevelManager* level = LevelManager::Instance();
     if (!level) return;
+    UpdateFirstInputHint();
     if (engine::GameObject* parent = m_parentOfAll.Get()) {
         const bool shown = level->State() != LevelState::Dead && level->State() != LevelState::Won;
         if (parent->ActiveSelf() != shown) parent->SetActive(shown);

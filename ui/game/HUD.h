@@ -1,7 +1,8 @@
 #pragma once
-// The heads-up display: the level number, one loot counter row per loot kind and the player's joystick. Its
-// content hides while the level is lost or won.
+// The heads-up display: the level number, one loot counter row per loot kind, the player's joystick and a hint
+// that shows how to move until the first touch of each level. Its content hides while the level is lost or won.
 
+#include "core/IEventListener.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Ref.h"
 #include "game/economy/LootType.h"
@@ -21,13 +22,14 @@ namespace game {
 class LootCountDisplay;
 class UIJoystick;
 
-class HUD final : public UIElement {
+class HUD final : public UIElement, public IEventListener {
 public:
     static void Describe(engine::Fields<HUD>& f);
     engine::Ref<engine::GameObject> m_parentOfAll;   // root of everything the HUD shows
     engine::Ref<engine::Text> m_textLevel;
     std::string m_levelFormat = "LEVEL {0}";         // {0}: the level number counted from 1
     engine::Ref<UIJoystick> m_joystick;
+    engine::Ref<engine::GameObject> m_objDisableOnFirstInput;   // the hint, shown until the first touch
     std::vector<engine::Ref<LootCountDisplay>> m_lootCountDisplays;   // one per loot kind, in kind order
 
     static HUD* Instance();
@@ -37,10 +39,18 @@ public:
     engine::Transform* GetLootTypeDisplayTransform(LootType lootType) const;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // A newly loaded level shows the hint again.
+    void OnEvent(const BaseEvent& event) override;
 
     std::string TemplateProblem(const engine::Template& source, int node) const override;
+
+private:
+    void UpdateFirstInputHint();
+
+    bool m_listening = false;
 };
 
 // m_levelFormat with {0} replaced by the level number; a format without {0} is shown as it is.
