@@ -29,6 +29,7 @@ constexpr float kProgressWindow = 1.5f;   // seconds over which some headway is 
 constexpr float kSidestepTime = 0.6f;
 constexpr float kGiveUpTime = 8.f;        // seconds at one resource or loot before it is left alone
 constexpr float kIgnoreTime = 20.f;
+constexpr float kPayOnTheWayDistance = 6.f;   // metres from a construction it carries something for
 
 float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
     return glm::length(engine::Vector2(a.x - b.x, a.z - b.z));
@@ -127,6 +128,11 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     float best = std::numeric_limits<float>::max();
     for (ConstructionTrigger* construction : payable) consider(VolumeCentre(*construction), "construction", 0.3f, best);
     if (m_goal) return true;
+    // Passing close by, it pays in what it carries, as a player would.
+    best = kPayOnTheWayDistance;
+    for (ConstructionTrigger* construction : partly) consider(VolumeCentre(*construction), "construction", 0.3f, best);
+    if (m_goal) return true;
+    best = std::numeric_limits<float>::max();
 
     for (const auto& ref : level->Loots()) {
         const auto* loot = dynamic_cast<const Loot*>(ref.Get());
