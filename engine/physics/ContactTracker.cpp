@@ -166,6 +166,23 @@ void ContactTracker::DeliverSide(const Event& e, bool sideA) {
 void ContactTracker::Deliver(const ColliderRecord& self, const ColliderRecord& other, Phase phase, bool trigger,
                              const Sample* sample, bool sideA) {
     World& world = self.object->GetWorld();
+    const uint8_t listens = trigger ? kHookTriggerContacts : kHookCollisionContacts;
+    // Both the collider's object and, when it hangs below its rigid body, the body's object hear about it.
+    ObjectId targets[2] = {self.object->Id(), {}};
+    if (self.attached && &self.attached->GetGameObject() != self.object) {
+        targets[1] = self.attached->GetGameObject().Id();
+    }
+    // Most contacts (loot on the ground, stacked logs) have nobody listening: skip building their data.
+    const auto anyListener = [&](ObjectId target) {
+        const auto* object = target ? static_cast<const GameObject*>(world.Find(target)) : nullptr;
+        if (!object) return false;
+        for (const auto& c : object->Components()) {
+            if (c->HookMask() & listens) return true;
+        }
+        return false;
+    };
+    if (!anyListener(targets[0]) && !anyListener(targets[1])) return;
+
     const uint64_t key = KeyOf(std::min(self.slot, other.slot), std::max(self.slot, other.slot));
     Collision collision;
     if (!trigger) {
@@ -187,11 +204,6 @@ void ContactTracker::Deliver(const ColliderRecord& self, const ColliderRecord& o
             collision.impulse = sideA ? sample->impulseA : -sample->impulseA;
         }
     }
-    // Both the collider's object and, when it hangs below its rigid body, the body's object hear about it.
-    ObjectId targets[2] = {self.object->Id(), {}};
-    if (self.attached && &self.attached->GetGameObject() != self.object) {
-        targets[1] = self.attached->GetGameObject().Id();
-    }
     const ObjectId otherId = other.id;
     for (const ObjectId target : targets) {
         if (!target) continue;
@@ -209,7 +221,7 @@ void ContactTracker::Deliver(const ColliderRecord& self, const ColliderRecord& o
             const auto& components = object->Components();
             if (i >= components.size()) break;
             Component& c = *components[i];
-            if (!c.IsActiveAndEnabled()) continue;
+            if (!(c.HookMask() & listens) || !c.IsActiveAndEnabled()) continue;
             if (trigger) {
                 switch (phase) {
                 case Phase::Enter: c.OnTriggerEnter(*other.collider); break;

@@ -28,6 +28,8 @@ enum HookBits : uint8_t {
     kHookFixedUpdate = 1,
     kHookUpdate = 2,
     kHookLateUpdate = 4,
+    kHookTriggerContacts = 8,     // overrides an OnTrigger hook
+    kHookCollisionContacts = 16,  // overrides an OnCollision hook
 };
 
 class Component : public Object {
@@ -91,12 +93,25 @@ private:
     int32_t m_hookIndex[3] = {-1, -1, -1};
 };
 
-// Which per-frame hooks T overrides: a hook T does not override still has Component's member-pointer type.
+// Which per-frame and contact hooks T overrides: a hook T does not override still has Component's member-pointer
+// type. Contacts are delivered only to components that listen for them.
 template <class T> constexpr uint8_t HookMaskOf() {
+    using Trigger = void (Component::*)(Collider&);
+    using Contact = void (Component::*)(const Collision&);
     uint8_t mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), Trigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), Trigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), Trigger>) {
+        mask |= kHookTriggerContacts;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), Contact> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), Contact> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), Contact>) {
+        mask |= kHookCollisionContacts;
+    }
     return mask;
 }
 
