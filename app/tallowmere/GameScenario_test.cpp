@@ -96,6 +96,7 @@ protected:
     }
     void CentreStick() { Finger().Move(InputFrame() + 2, kStick); }
     void ReleaseStick() { Finger().Release(InputFrame() + 1, kStick); }
+    void HoldKey(engine::Key key) { Finger().KeyDown(InputFrame() + 1, key); }
     static engine::Vector3 Flat(const engine::Vector3& v) { return {v.x, 0.f, v.z}; }
 
     // The live level's tree nearest to a point.
@@ -460,7 +461,7 @@ TEST_F(GameScenario, AJoystickWalkIntoATreeSwingsOnceCutsTheGroundedSegmentAndTh
     EXPECT_GT(shownAt, pickedUpAt + 3) << "the number counts up over a few frames";
 }
 
-TEST_F(GameScenario, TheMoveHintShowsUntilTheFirstTouchOfEachLevel) {
+TEST_F(GameScenario, TheMoveHintShowsUntilTheFirstTouchOrKeyOfEachLevel) {
     Launch();
     ASSERT_TRUE(RunUntilInit());
     const HUD* hud = HUD::Instance();
@@ -475,6 +476,9 @@ TEST_F(GameScenario, TheMoveHintShowsUntilTheFirstTouchOfEachLevel) {
     ReleaseStick();
     RunSwitch(LevelType::Peaceful, 1);
     EXPECT_TRUE(hint->ActiveSelf()) << "a new level shows it again";
+    HoldKey(engine::Key::W);
+    Engine().RunFrames(3);
+    EXPECT_FALSE(hint->ActiveSelf()) << "steering with the keys counts as a first touch";
 }
 
 // What a walk into a tree sounds like, in the game's captured output with the music switched off: silence while the

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/characters/PlayerInput.h"
 #include "game/characters/UIJoystick.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -21,6 +22,8 @@ engine::Ref<HUD>& Current() {
     static engine::Ref<HUD> instance;
     return instance;
 }
+
+constexpr float kSteeredLength = 0.1f;   // of the player's steering vector (1 = full stick)
 
 }  // namespace
 
@@ -68,19 +71,24 @@ void HUD::OnEvent(const BaseEvent& event) {
     if (loading && loading->newSceneLoaded && hint) hint->SetActive(true);
 }
 
-// A touch that answers the consent dialog is not the player's first move, so the hint waits for the gate.
-void HUD::UpdateFirstInputHint() {
+// A touch that answers the consent dialog is not the player's first move, so the hint waits for the gate. On the
+// desktop the keys steer as well, so the first steering of any of the player's inputs counts as a first touch.
+void HUD::UpdateFirstInputHint(const LevelManager& level) {
     engine::GameObject* hint = m_objDisableOnFirstInput.Get();
     if (!hint || !hint->ActiveSelf()) return;
-    const engine::Input* input = engine::Input::Find();
     const UIManager* manager = UIManager::InstanceBase();
-    if (input && input->PointerPressed() && manager && manager->IsPrivacyPolicyDone()) hint->SetActive(false);
+    if (!manager || !manager->IsPrivacyPolicyDone()) return;
+    const engine::Input* input = engine::Input::Find();
+    const engine::GameObject* player = level.Player();
+    const PlayerInput* steering = player ? player->GetComponent<PlayerInput>() : nullptr;
+    const bool steered = steering && glm::length(steering->GetInputVector()) > kSteeredLength;
+    if ((input && input->PointerPressed()) || steered) hint->SetActive(false);
 }
 
 void HUD::Update() {
     const LevelManager* level = LevelManager::Instance();
     if (!level) return;
-    UpdateFirstInputHint();
+    UpdateFirstInputHint(*level);
     if (engine::GameObject* parent = m_parentOfAll.Get()) {
         const bool shown = level->State() != LevelState::Dead && level->State() != LevelState::Won;
         if (parent->ActiveSelf() != shown) parent->SetActive(shown);

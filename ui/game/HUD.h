@@ -19,6 +19,7 @@ class Transform;
 
 namespace game {
 
+class LevelManager;
 class LootCountDisplay;
 class UIJoystick;
 
@@ -48,7 +49,7 @@ public:
     std::string TemplateProblem(const engine::Template& source, int node) const override;
 
 private:
-    void UpdateFirstInputHint();
+    void UpdateFirstInputHint(const LevelManager& level);
 
     bool m_listening = false;
 };
