@@ -268,6 +268,64 @@ TEST_F(GameScenario, TheFinishedBridgeOpensTheExitAndWalkingIntoItSwitchesLevels
     EXPECT_EQ(GameManager::CurrentLevel()->GetGameObject().Name(), "Level_Main_1");
 }
 
+// A construction that clears the way out of a level: its build pad, the exit it opens and its price.
+struct CrossingCase {
+    int levelIndex;
+    const char* pad;
+    const char* exit;
+    int wood;
+    int stone;
+};
+
+class ConstructionCrossing : public GameScenario, public ::testing::WithParamInterface<CrossingCase> {
+protected:
+    static engine::Transform* Find(const char* name) {
+        return GameManager::CurrentLevel()->GetGameObject().GetTransform().Find(name);
+    }
+    engine::NavPathStatus Crossing() {
+        const engine::Transform* pad = Find(GetParam().pad);
+        const engine::Transform* exit = Find(GetParam().exit);
+        engine::NavigationSystem* navigation = Engine().GetSystem<engine::NavigationSystem>();
+        engine::NavPath path;
+        if (!pad || !exit || !navigation) return engine::NavPathStatus::Invalid;
+        return navigation->CalculatePath(pad->Position(), exit->Position(), path);
+    }
+    void Reach() {
+        ASSERT_TRUE(RunUntilInit());
+        if (GetParam().levelIndex != 0) RunSwitch(LevelType::Peaceful, GetParam().levelIndex);
+    }
+};
+
+// The navmesh leads from the construction's side to the exit only once the construction is finished: from then
+// on, and at once in a run restarted on the save.
+TEST_P(ConstructionCrossing, TheNavmeshReachesTheExitOnceTheConstructionIsBuiltAndAgainAfterARestart) {
+    Launch();
+    Reach();
+    EXPECT_NE(Crossing(), engine::NavPathStatus::Complete) << "no way through before the construction";
+
+    LevelManager* level = GameManager::CurrentLevel();
+    engine::GameObject& exit = Find(GetParam().exit)->GetGameObject();
+    ILootHolder* holder = level->PlayerLootHolder();
+    ASSERT_NE(holder, nullptr);
+    holder->AddLoot(LootType::Wood, GetParam().wood, false, std::nullopt, std::nullopt, true, true);
+    holder->AddLoot(LootType::Stone, GetParam().stone, false, std::nullopt, std::nullopt, true, true);
+    level->Player()->GetTransform().SetPosition(Find(GetParam().pad)->Position());
+    ASSERT_TRUE(RunUntil([&] { return exit.ActiveSelf(); }, 8)) << "the construction is finished";
+    EXPECT_TRUE(RunUntil([&] { return Crossing() == engine::NavPathStatus::Complete; }, 1))
+        << "the navmesh leads through a few frames later";
+    engine::NavigationSystem* navigation = Engine().GetSystem<engine::NavigationSystem>();
+    EXPECT_TRUE(RunUntil([&] { return navigation->RegisteredCount() == 1; }, 0.1f)) << "the old navmesh goes";
+
+    m_session->Quit();
+    Launch();
+    Reach();
+    EXPECT_EQ(Crossing(), engine::NavPathStatus::Complete) << "the level loads with the saved construction";
+}
+
+INSTANTIATE_TEST_SUITE_P(App, ConstructionCrossing, ::testing::Values(
+    CrossingCase{0, "BridgePad", "Exit_To_StoneHills", 6, 3},
+    CrossingCase{1, "GatePad", "Exit_To_RoyalValley", 4, 8}));
+
 // The unattended player of a new install: within five minutes of game time it harvests, builds the bridge of
 // level 0 with what it carried and walks through the exit the bridge opens into level 1, using only its steering
 // input. The save then holds the bridge's progress, the loot counts and the stack, and a restart on that file

@@ -9,6 +9,7 @@
 #include "game/flow/ScenePrefabBase.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace game {
 namespace {
@@ -22,9 +23,26 @@ engine::NavigationSystem* Navigation() {
 
 void ScenePrefabManager::Awake() {
     m_onQuit = engine::Time::Current().OnApplicationQuit.Subscribe([this] { UnregisterNavMesh(); });
+    EventManager::AddListener(this, Event_ConstructionFinished::ID);
+    m_listening = true;
 }
 
-void ScenePrefabManager::OnDestroy() { UnregisterNavMesh(); }
+void ScenePrefabManager::OnDestroy() {
+    UnregisterNavMesh();
+    if (m_listening) EventManager::RemoveListener(this, Event_ConstructionFinished::ID);
+    m_listening = false;
+}
+
+// The construction announces its completion before it switches its finish objects, so the bake waits for the
+// late update, when the level shows what it will show from now on.
+void ScenePrefabManager::OnEvent(const BaseEvent& event) {
+    if (event.As<Event_ConstructionFinished>() && m_bakes && m_currentScene) m_rebakeRequested = true;
+}
+
+void ScenePrefabManager::LateUpdate() {
+    if (m_rebakeRequested) StartRebake();
+    PollRebake();
+}
 
 void ScenePrefabManager::SetScenePrefabsArray(const std::vector<engine::AssetRef<engine::Template>>& templates) {
     DestroyCurrent();
@@ -43,6 +61,7 @@ int64_t ScenePrefabManager::FrameCountSinceLastLevelLoaded() const {
 // render settings must not mix into the new level's navigation bake and look in the frames between.
 void ScenePrefabManager::DestroyCurrent() {
     CancelPendingBake();
+    m_bakes = false;
     engine::GameObject* current = m_currentScene.Get();
     if (!current) return;
     engine::Log::Info("ScenePrefabManager: destroying level {}", current->Name());
@@ -59,9 +78,47 @@ void ScenePrefabManager::UnregisterNavMesh() {
 }
 
 void ScenePrefabManager::CancelPendingBake() {
-    if (m_pendingBake == 0) return;
-    if (auto* navigation = Navigation()) navigation->CancelBake(m_pendingBake);
-    m_pendingBake = 0;
+    m_rebakeRequested = false;
+    auto* navigation = Navigation();
+    for (engine::NavBakeId* bake : {&m_pendingBake, &m_rebake}) {
+        if (*bake != 0 && navigation) navigation->CancelBake(*bake);
+        *bake = 0;
+    }
+}
+
+// A newer request restarts a bake still running: that one's geometry was collected before the change.
+void ScenePrefabManager::StartRebake() {
+    m_rebakeRequested = false;
+    engine::NavigationSystem* navigation = Navigation();
+    engine::GameObject* level = m_currentScene.Get();
+    if (!navigation || !level || !m_bakes) return;
+    engine::Log::Info("ScenePrefabManager: a construction changed level {}; baking its navigation again", level->Name());
+    if (m_pendingBake != 0) {
+        // The level's first navmesh is still baking: its replacement takes its place, so NavigationReady waits
+        // for the newer one.
+        navigation->CancelBake(m_pendingBake);
+        m_pendingBake = navigation->StartBake(GetWorld(), level->SceneHandle(), m_bakeSettings, m_walkableLayers);
+        NavigationReady();
+        return;
+    }
+    if (m_rebake != 0) navigation->CancelBake(m_rebake);
+    m_rebake = navigation->StartBake(GetWorld(), level->SceneHandle(), m_bakeSettings, m_walkableLayers);
+}
+
+void ScenePrefabManager::PollRebake() {
+    if (m_rebake == 0) return;
+    engine::NavigationSystem* navigation = Navigation();
+    const std::optional<engine::NavMeshId> id =
+        navigation ? navigation->PollBake(m_rebake) : std::optional<engine::NavMeshId>(0);
+    if (!id) return;
+    m_rebake = 0;
+    if (*id == 0) {
+        const engine::GameObject* level = m_currentScene.Get();
+        engine::Log::Warning("ScenePrefabManager: level {} keeps its previous navigation", level ? level->Name() : "");
+        return;
+    }
+    if (m_navMeshId != 0) navigation->Unregister(m_navMeshId);
+    m_navMeshId = *id;
 }
 
 bool ScenePrefabManager::NavigationReady() {
@@ -124,7 +181,12 @@ void ScenePrefabManager::Load(int sceneIndex, NavigationBake bake) {
                 }
                 walkable |= 1u << layer;
             }
-            const engine::NavMeshBuildSettings& settings = base->m_navMeshData.settings;
+            m_bakes = true;
+            m_bakeSettings = base->m_navMeshData.settings;
+            m_walkableLayers = walkable;
+            // The level's constructions restored their saved states in their Awake, inside Instantiate, so this
+            // bake already sees the finished ones.
+            const engine::NavMeshBuildSettings& settings = m_bakeSettings;
             if (bake == NavigationBake::Now) {
                 m_navMeshId = navigation->BakeAndRegister(GetWorld(), level.SceneHandle(), settings, walkable);
             } else {

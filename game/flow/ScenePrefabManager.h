@@ -2,7 +2,10 @@
 // Creates and destroys the one live level copy. Load announces the change twice on the bus (before the old
 // level goes, with every pool emptied then, and after the new one exists) and registers the new level's
 // navigation with the engine, baked at once or, for a load behind the loading screen, on the engine's bake worker.
+// A construction of the live level that is finished changes what can be walked, so the level is baked again on the
+// worker; its current navmesh goes on answering queries until the new one takes its place.
 
+#include "core/IEventListener.h"
 #include "engine/content/AssetRef.h"
 #include "engine/content/Template.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -19,7 +22,7 @@ namespace game {
 // bake is registered at once either way).
 enum class NavigationBake : uint8_t { Now, Background };
 
-class ScenePrefabManager final : public engine::Component {
+class ScenePrefabManager final : public engine::Component, public IEventListener {
 public:
     // Destroys the live level, if any, and takes `templates` as the list that Load indexes.
     void SetScenePrefabsArray(const std::vector<engine::AssetRef<engine::Template>>& templates);
@@ -39,14 +42,20 @@ public:
     int CurrentSceneIndex() const { return m_currentSceneIndex; }
     int64_t FrameCountSinceLastLevelLoaded() const;
     engine::NavMeshId NavMeshId() const { return m_navMeshId; }   // 0 while a background bake runs
+    // True from a finished construction until the navmesh baked after it has replaced the level's previous one.
+    bool RebakePending() const { return m_rebakeRequested || m_rebake != 0; }
 
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
+    void OnEvent(const BaseEvent& event) override;
 
 private:
     void DestroyCurrent();
     void UnregisterNavMesh();
     void CancelPendingBake();
+    void StartRebake();
+    void PollRebake();
 
     std::vector<engine::AssetRef<engine::Template>> m_scenePrefabs;
     engine::Ref<engine::GameObject> m_currentScene;
@@ -54,6 +63,13 @@ private:
     int64_t m_frameCountLastLevelLoaded = -1;   // -1 before the first load
     engine::NavMeshId m_navMeshId = 0;
     engine::NavBakeId m_pendingBake = 0;   // the live level's background bake, until it is done
+    // How the live level bakes; m_bakes is false for a level without navigation.
+    bool m_bakes = false;
+    engine::NavMeshBuildSettings m_bakeSettings;
+    uint32_t m_walkableLayers = 0;
+    bool m_rebakeRequested = false;   // a construction finished; the bake starts once its objects have switched
+    engine::NavBakeId m_rebake = 0;   // a bake of the live level that will replace m_navMeshId
+    bool m_listening = false;
     engine::Subscription m_onQuit;
 };
 

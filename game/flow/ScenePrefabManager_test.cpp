@@ -140,5 +140,126 @@ TEST_F(LoaderTest, ABackgroundBakeJoinsTheLevelWhenDoneAndANewerLoadDropsAnUnfin
     EXPECT_EQ(navigation.RegisteredCount(), 1u);
 }
 
+// A level whose ground a wall cuts in two, and a navigation service whose background bakes wait for the test.
+// Hiding the wall and announcing a finished construction stands for a construction that clears the way.
+class RebakeTest : public LoaderTest {
+protected:
+    void SetUp() override {
+        LoaderTest::SetUp();
+        AddContent("walled", R"({"object": {"name": "Walled", "components": [{"type": "ScenePrefabBase",
+            "m_navMeshData": {"enabled": true, "walkableLayers": ["Ground"]}}],
+            "children": [
+              {"name": "Ground", "layer": "Ground", "position": [0, -0.5, 0], "scale": [20, 1, 20],
+               "components": [{"type": "BoxCollider"}]},
+              {"name": "Wall", "position": [0, 1, 0], "scale": [20, 2, 1], "components": [{"type": "BoxCollider"}]},
+              {"name": "Post", "position": [6, 1, -6], "components": [{"type": "BoxCollider"}]}]}})");
+        m_levels.insert(m_levels.begin(), {"walled", Content().FindTemplate("walled")});
+        m_loader->SetScenePrefabsArray(m_levels);
+        m_navigation = &GetEngine().AddSystem(std::make_unique<engine::NavigationSystem>(m_held.Function()));
+        m_navigation->SetBakeWait(engine::NavBakeWait::Frames);
+    }
+    engine::NavPathStatus Crossing() {
+        engine::NavPath path;
+        return m_navigation->CalculatePath({0, 0, -5}, {0, 0, 5}, path);
+    }
+    void OpenTheWall() {
+        m_loader->CurrentScene()->GetTransform().Find("Wall")->GetGameObject().SetActive(false);
+        EventManager::ProcessEventNow(Event_ConstructionFinished("gate"));
+    }
+    // Frames go on until the rebake has replaced the navmesh (or 20 s of real time have passed).
+    bool FramesUntilRebaked() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (m_loader->RebakePending() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frames(1);
+        }
+        return !m_loader->RebakePending();
+    }
+    engine::HeldNavBake m_held;
+    engine::NavigationSystem* m_navigation = nullptr;
+};
+
+TEST_F(RebakeTest, AFinishedConstructionRebakesInTheBackgroundWhileTheOldNavmeshGoesOnAnswering) {
+    m_loader->Load(0);
+    const engine::NavMeshId before = m_loader->NavMeshId();
+    ASSERT_NE(before, 0u);
+    EXPECT_EQ(Crossing(), engine::NavPathStatus::Partial) << "the wall cuts the ground";
+
+    OpenTheWall();
+    Frames(3);
+    ASSERT_TRUE(m_held.AwaitCalls(1)) << "the bake went to the worker";
+    EXPECT_TRUE(m_loader->RebakePending());
+    EXPECT_EQ(m_loader->NavMeshId(), before);
+    EXPECT_EQ(m_navigation->RegisteredCount(), 1u);
+    EXPECT_EQ(Crossing(), engine::NavPathStatus::Partial) << "the old navmesh answers until the new one is ready";
+
+    m_held.Release();
+    ASSERT_TRUE(FramesUntilRebaked());
+    EXPECT_NE(m_loader->NavMeshId(), before);
+    EXPECT_EQ(m_navigation->RegisteredCount(), 1u) << "the old navmesh went when the new one came";
+    EXPECT_EQ(Crossing(), engine::NavPathStatus::Complete);
+}
+
+TEST_F(RebakeTest, ASecondFinishWhileTheRebakeRunsRestartsItOnTheNewerLevel) {
+    m_loader->Load(0);
+    m_loader->CurrentScene()->GetTransform().Find("Post")->GetGameObject().SetActive(false);
+    EventManager::ProcessEventNow(Event_ConstructionFinished("pole"));   // the wall still stands
+    Frames(1);
+    ASSERT_TRUE(m_held.AwaitCalls(1));
+    OpenTheWall();
+    Frames(1);
+    ASSERT_TRUE(m_held.AwaitCalls(2)) << "a new bake started";
+    m_held.Release();
+    ASSERT_TRUE(FramesUntilRebaked());
+    EXPECT_TRUE(m_held.SawCancel()) << "the first bake was stopped";
+    EXPECT_EQ(m_navigation->PendingBakeCount(), 0u);
+    EXPECT_EQ(m_navigation->RegisteredCount(), 1u);
+    EXPECT_EQ(Crossing(), engine::NavPathStatus::Complete);
+}
+
+TEST_F(RebakeTest, AFinishDuringTheLoadTimeBakeMakesTheLevelWaitForTheNewerBake) {
+    m_loader->Load(0, NavigationBake::Background);
+    Frames(1);
+    ASSERT_TRUE(m_held.AwaitCalls(1));
+    OpenTheWall();
+    Frames(1);
+    ASSERT_TRUE(m_held.AwaitCalls(2));
+    EXPECT_FALSE(m_loader->NavigationReady());
+    m_held.Release();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!m_loader->NavigationReady() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames(1);
+    }
+    ASSERT_TRUE(m_loader->NavigationReady());
+    EXPECT_FALSE(m_loader->RebakePending());
+    EXPECT_EQ(m_navigation->PendingBakeCount(), 0u);
+    EXPECT_EQ(m_navigation->RegisteredCount(), 1u);
+    EXPECT_EQ(Crossing(), engine::NavPathStatus::Complete);
+}
+
+TEST_F(RebakeTest, ALevelReplacedDuringTheRebakeDropsIt) {
+    m_loader->Load(0);
+    OpenTheWall();
+    Frames(1);
+    ASSERT_TRUE(m_held.AwaitCalls(1));
+    m_loader->Load(1);
+    const engine::NavMeshId next = m_loader->NavMeshId();
+    EXPECT_FALSE(m_loader->RebakePending());
+    EXPECT_EQ(m_navigation->PendingBakeCount(), 0u);
+    m_held.Release();
+    Frames(3);
+    EXPECT_EQ(m_loader->NavMeshId(), next);
+    EXPECT_EQ(m_navigation->RegisteredCount(), 1u);
+}
+
+TEST_F(RebakeTest, AFinishWithoutALiveLevelBakesNothing) {
+    EventManager::ProcessEventNow(Event_ConstructionFinished("gate"));
+    Frames(2);
+    EXPECT_FALSE(m_loader->RebakePending());
+    EXPECT_EQ(m_held.Calls(), 0);
+    EXPECT_EQ(m_navigation->PendingBakeCount(), 0u);
+}
+
 }  // namespace
 }  // namespace game::testing
