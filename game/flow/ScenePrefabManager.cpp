@@ -108,8 +108,13 @@ void ScenePrefabManager::StartRebake() {
 void ScenePrefabManager::PollRebake() {
     if (m_rebake == 0) return;
     engine::NavigationSystem* navigation = Navigation();
-    const std::optional<engine::NavMeshId> id =
-        navigation ? navigation->PollBake(m_rebake) : std::optional<engine::NavMeshId>(0);
+    std::optional<engine::NavMeshId> id = 0;
+    if (navigation) {
+        // On a simulated clock the new navmesh takes over in the frame of the request, however fast the worker is,
+        // so a run repeats exactly.
+        id = navigation->BakeWait() == engine::NavBakeWait::Worker ? navigation->AwaitBake(m_rebake)
+                                                                    : navigation->PollBake(m_rebake);
+    }
     if (!id) return;
     m_rebake = 0;
     if (*id == 0) {
