@@ -454,6 +454,7 @@ TEST_F(SwitchNavigation, QuittingDuringABakeStopsItAndLetsTheSwitchEnd) {
     Manager().SwitchLevel(LevelType::Peaceful, 1, "", false);
     Frames(30);
     ASSERT_EQ(m_navigation->PendingBakeCount(), 1u);
+    ASSERT_TRUE(m_held.AwaitCalls(1)) << "the worker has taken the bake, so the quit cancels a running one";
     GetTime().NotifyApplicationQuit();
     EXPECT_EQ(m_navigation->PendingBakeCount(), 0u);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
