@@ -58,7 +58,7 @@ bool IsReachable(engine::NavMesh* mesh, const engine::Vector3& from, const engin
 }  // namespace
 
 bool AutoplayInput::IsIgnored(const engine::Component& object) const {
-    const float now = engine::Time::Current().GameTime();
+    const double now = engine::Time::Current().GameTime();
     for (const Ignored& entry : m_ignored) {
         if (entry.object.Get() == &object && entry.until > now) return true;
     }

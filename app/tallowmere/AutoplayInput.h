@@ -45,7 +45,7 @@ private:
     // it cannot cut from where it stands, loot it cannot reach).
     struct Ignored {
         engine::Ref<engine::Component> object;
-        float until = 0.f;
+        double until = 0;   // game time
     };
     std::vector<Ignored> m_ignored;
     engine::Ref<engine::Component> m_goalObject;
