@@ -5,6 +5,7 @@
 //     frames of their own), reported as the longest frame and the sum of the frames that do the work, for first
 //     visits (the bake cache emptied, so the navmesh is baked) and for visits that take the cached bake.
 #include "app/tallowmere/GameSession.h"
+#include "bench/BenchTempFolder.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/scene/ProcessState.h"
@@ -15,21 +16,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <stdlib.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-struct TempFolder {
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tallowmere-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 game::CommandLine Options(const fs::path& data) {
     game::CommandLine options;
@@ -52,7 +43,7 @@ std::unique_ptr<game::GameSession> NewSession(const fs::path& data) {
 void BM_StartupToLevelZero(benchmark::State& state) {
     engine::Log::SetPrinting(false);
     for (auto _ : state) {
-        TempFolder data;
+        BenchTempFolder data;
         const Clock::time_point start = Clock::now();
         auto session = NewSession(data.path);
         if (!session) {
@@ -127,7 +118,7 @@ SwitchTimes RunSwitch(engine::Engine& engine, game::GameManager& manager, int ta
 
 void BM_LevelSwitch500(benchmark::State& state) {
     engine::Log::SetPrinting(false);
-    TempFolder data;
+    BenchTempFolder data;
     auto session = NewSession(data.path);
     if (!session) {
         state.SkipWithError("content did not load");

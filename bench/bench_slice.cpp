@@ -7,6 +7,7 @@
 // render phase) and update (the rest: fixed-step and frame hooks of every component, routines, late systems,
 // end-of-frame work).
 #include "app/tallowmere/GameSession.h"
+#include "bench/BenchTempFolder.h"
 #include "core/ObjectPool.h"
 #include "engine/app/EngineSystem.h"
 #include "engine/content/Instantiate.h"
@@ -23,21 +24,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <stdlib.h>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-struct TempFolder {
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tallowmere-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 // Marks the end of the physics steps and the edges of the render phase; it runs after every other system.
 class PhaseClock final : public engine::EngineSystem {
@@ -91,7 +81,7 @@ std::string TreeJson() {
 
 void BM_SliceFrame(benchmark::State& state) {
     engine::Log::SetPrinting(false);
-    TempFolder data;
+    BenchTempFolder data;
     engine::Layers::ResetToDefaults();
     engine::ProcessState::ResetAll();
     game::CommandLine options;

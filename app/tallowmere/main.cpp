@@ -78,14 +78,14 @@ int Run(const game::CommandLine& options) {
         }
         window->PumpEvents(engine);
         if (engine.QuitRequested()) break;
-        // A run of a set number of frames is a recording: every frame is 1/60 s of game and "real" time however
-        // fast the machine draws, so the same seed gives the same pictures.
-        engine.Frame(options.frames ? engine.Options().frameDelta : delta);
+        engine.Frame(delta);
         window->SwapBuffers();
         // A minimised window's swap does not wait for the display; keep a paused game from spinning a core.
         if (engine.GetTime().IsApplicationPaused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const Clock::time_point now = Clock::now();
-        delta = std::chrono::duration<float>(now - last).count();
+        // A run of a set number of frames is a recording: every frame stays 1/60 s of game and "real" time however
+        // fast the machine draws, so the same seed gives the same pictures.
+        if (!options.frames) delta = std::chrono::duration<float>(now - last).count();
         last = now;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
@@ -93,7 +93,7 @@ int Run(const game::CommandLine& options) {
     // The picture is of one more frame after the run, whatever ended it.
     if (!options.screenshot.empty() && render && window) {
         render->RequestCapture(engine.GetTime().FrameCount() + 1);
-        engine.Frame(options.frames ? engine.Options().frameDelta : delta);
+        engine.Frame(delta);
     }
     session.Quit();
 

@@ -55,7 +55,7 @@ bool UIMoveToTarget::HasReachedTarget() const {
 }
 
 void UIMoveToTarget::Update() {
-    if (m_timer == -1.f) return;
+    if (!HasStarted()) return;
     if (m_destroyIfReachedTarget && HasReachedTarget()) {
         GetWorld().Destroy(GetGameObject());
         m_timer = -1.f;
