@@ -4,6 +4,7 @@
 // bool "sitting" (minions), and the layer "Torso" whose state "Swing Axe" means the character is attacking.
 
 #include "core/Timer.h"
+#include "engine/animation/AnimatorIds.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -46,8 +47,16 @@ public:
     void Update() override;
 
 private:
+    // The contract's names as ids of the animator's controller, resolved again only when it changes.
+    struct AnimatorIds {
+        const engine::AnimatorController* controller = nullptr;
+        engine::AnimatorParameterId speed, isAttacking, isSpinning, sitting;
+        engine::AnimatorStateId swing;
+    };
+
     bool SeesSpin() const;
     void CullByDistance();
+    const AnimatorIds& Ids(const engine::Animator& animator) const;
 
     float m_walkSpeed = 0;
     bool m_isAttacking = false;
@@ -58,6 +67,7 @@ private:
     engine::Ref<ICharacterInput> m_input;
     engine::Ref<CharacterTransform> m_charTransform;
     std::vector<engine::Ref<engine::MeshRenderer>> m_renderers;   // non-players only
+    mutable AnimatorIds m_ids;
 };
 
 }  // namespace game

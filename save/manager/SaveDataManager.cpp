@@ -77,9 +77,13 @@ void SaveDataManager::Create(const std::filesystem::path& persistentDataFolder) 
     ResetSaveData();
 }
 
-void SaveDataManager::ResetSaveData() { m_saveData = SaveData(); }
+void SaveDataManager::ResetSaveData() {
+    m_saveData = SaveData();
+    ++m_recordGeneration;
+}
 
 void SaveDataManager::Load(bool& isNewInstall) {
+    ++m_recordGeneration;
     std::error_code error;
     const bool fileExists = std::filesystem::exists(m_filePath, error);
     nrbf::Result<SaveData> read = SaveDataFunctions::Read(m_filePath);
@@ -140,6 +144,7 @@ bool SaveDataManager::Save() {
 
 // Each level refreshes only its own objects; entries of other levels stay as they are.
 void SaveDataManager::SaveLevelObjects(engine::GameObject& level) {
+    ++m_recordGeneration;
     static const engine::Tag construction = engine::Tag::Of("Construction");
     static const engine::Tag lootMiner = engine::Tag::Of("LootMiner");
     static const engine::Tag building = engine::Tag::Of("Building");
