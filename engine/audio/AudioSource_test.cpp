@@ -31,7 +31,7 @@ protected:
         AddContent("sounds/beep", kBeep);
         AddContent("sounds/tick", kTick);
     }
-    AudioSystem& AddAudio(AudioOptions options = {.useDevice = false}) {
+    AudioSystem& AddAudio(AudioOptions options = {.useDevice = false, .capture = {}, .mixUnheard = true}) {
         return GetEngine().AddSystem(std::make_unique<AudioSystem>(options));
     }
     AudioSource& Speaker() {
