@@ -9,7 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
-#include "game/characters/CharacterType.h"
+#include "game/shared/CharacterType.h"
 
 #include <vector>
 
