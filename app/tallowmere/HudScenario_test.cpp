@@ -2,6 +2,7 @@
 // the cost displays over constructions, the inventory-full marker and the HUD's loot rows.
 #include "app/tallowmere/GameSession.h"
 #include "core/ObjectPool.h"
+#include "engine/content/EnumNames.h"
 #include "engine/log/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextRenderer.h"
@@ -9,8 +10,12 @@
 #include "engine/scene/ProcessState.h"
 #include "engine/scene/Tags.h"
 #include "engine/scene/Transform.h"
+#include "game/economy/ConstructionDisplay.h"
+#include "game/economy/ConstructionTrigger.h"
+#include "game/economy/LootHolder.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "ui/game/LootCountManager.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +55,11 @@ protected:
         ASSERT_TRUE(Engine().RunUntil([] { return GameManager::IsInitialized(); }, 30 * 60));
     }
     engine::Engine& Engine() { return m_session->GetEngine(); }
+    void RunSwitch(int mainLevel) {
+        GameManager::Instance()->SwitchLevel(LevelType::Peaceful, mainLevel, "", false);
+        ASSERT_TRUE(Engine().RunUntil([] { return !GameManager::Instance()->IsSwitchingLevel(); }, 5 * 60));
+    }
+    static const ILootHolder& Holder() { return *GameManager::CurrentLevel()->PlayerLootHolder(); }
 
     // The objects of a pool that are out in the world.
     static std::vector<engine::GameObject*> InUse(const ObjectPool& pool) {
@@ -107,6 +117,71 @@ TEST_F(HudScenario, AutoplayFloatsPlusTextsThatReturnToAPoolThatNeverRunsOut) {
     EXPECT_LE(busiest * 2, static_cast<size_t>(pool->Capacity())) << "the pool keeps a margin over the busiest moment";
     // A text lives one second of unscaled time; a slot taken again in the frame it was freed may add a second.
     EXPECT_LE(longestOut, 2 * 60 + 10) << "texts go back to the pool";
+}
+
+// Each shipped construction has a display over it that shows an icon and the amount left for every kind it
+// still needs, and nothing for the kinds it does not.
+TEST_F(HudScenario, EveryShippedConstructionShowsWhatItStillNeeds) {
+    Launch();
+    for (int mainLevel = 0; mainLevel < 3; ++mainLevel) {
+        SCOPED_TRACE("main level " + std::to_string(mainLevel));
+        if (mainLevel > 0) RunSwitch(mainLevel);
+        Engine().RunFrames(2);
+        engine::GameObject& level = GameManager::CurrentLevel()->GetGameObject();
+        std::vector<ConstructionTrigger*> constructions;
+        std::vector<ConstructionDisplay*> displays;
+        level.GetComponentsInChildren(constructions);
+        level.GetComponentsInChildren(displays);
+        ASSERT_FALSE(constructions.empty());
+        for (const ConstructionTrigger* construction : constructions) {
+            SCOPED_TRACE(construction->GetGameObject().Name());
+            const auto shows = [&](const ConstructionDisplay* d) { return d->m_constructionTrigger.Get() == construction; };
+            const auto display = std::find_if(displays.begin(), displays.end(), shows);
+            ASSERT_NE(display, displays.end()) << "the construction has a cost display";
+            ASSERT_EQ((*display)->Elements().size(), static_cast<size_t>(kLootTypeCount));
+            int shown = 0;
+            for (const auto& element : (*display)->Elements()) {
+                const int left = construction->GetCountLeft(element->m_lootType);
+                EXPECT_EQ(element->GetGameObject().ActiveInHierarchy(), left > 0) << engine::EnumToName(element->m_lootType);
+                if (left <= 0) continue;
+                ++shown;
+                EXPECT_EQ(element->m_textCountLeft->m_text, std::to_string(left));
+                const engine::MeshRenderer* icon = element->m_imageLootIcon.Get();
+                ASSERT_NE(icon, nullptr) << "each amount has its kind's icon";
+                EXPECT_NE(icon->GetMaterial(), nullptr);
+            }
+            EXPECT_GT(shown, 0);
+        }
+    }
+}
+
+// On the shipped HUD the gold row has no capacity, the player's marker shows once the level's kind is full, and
+// the counters do nothing in frames in which no count changed.
+TEST_F(HudScenario, TheGoldRowHasNoCapacityAndTheFullMarkerShowsOnceTheLevelsKindIsFull) {
+    Launch();
+    Engine().RunFrames(30);
+    const LootCountManager& counts = *LootCountManager::Instance();
+    EXPECT_EQ(counts.GetLootCountString(LootType::Gold), "10") << "a new install's gold, without a capacity";
+    const engine::Transform* marker = GameManager::CurrentLevel()->Player()->GetTransform().Find("InventoryFull");
+    ASSERT_NE(marker, nullptr) << "the player carries the inventory-full marker";
+    EXPECT_FALSE(marker->GetGameObject().ActiveSelf());
+
+    std::vector<int> revisions;
+    for (int kind = 0; kind < kLootTypeCount; ++kind) revisions.push_back(counts.Revision(static_cast<LootType>(kind)));
+    Engine().RunFrames(30);
+    for (int kind = 0; kind < kLootTypeCount; ++kind) {
+        EXPECT_EQ(counts.Revision(static_cast<LootType>(kind)), revisions[kind]) << "nothing changed, kind " << kind;
+    }
+
+    auto& holder = const_cast<ILootHolder&>(Holder());
+    holder.AddLoot(LootType::Wood, 20, false, std::nullopt, std::nullopt, false, false);   // capacity 20 at level 0
+    holder.AddLoot(LootType::Gold, 100, false, std::nullopt, std::nullopt, false, false);
+    Engine().RunFrames(30);
+    EXPECT_EQ(counts.GetLootCountString(LootType::Wood), "20/20");
+    EXPECT_EQ(counts.GetLootCountString(LootType::Gold), "110");
+    EXPECT_TRUE(counts.IsLootCountVisible(LootType::Wood));
+    EXPECT_NE(counts.Revision(LootType::Wood), revisions[0]);
+    EXPECT_TRUE(marker->GetGameObject().ActiveSelf()) << "the level's kind, wood, is full";
 }
 
 }  // namespace
