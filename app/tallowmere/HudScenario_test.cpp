@@ -13,8 +13,15 @@
 #include "game/economy/ConstructionDisplay.h"
 #include "game/economy/ConstructionTrigger.h"
 #include "game/economy/LootHolder.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/characters/UIJoystick.h"
+#include "game/flow/BootUp.h"
+#include "game/flow/LoadingPanel.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "ui/game/GameUIManager.h"
+#include "ui/game/HUD.h"
 #include "ui/game/LootCountManager.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +103,7 @@ TEST_F(HudScenario, AutoplayFloatsPlusTextsThatReturnToAPoolThatNeverRunsOut) {
         for (engine::GameObject* object : used) {
             stillOut[object] = framesOut[object] + 1;
             longestOut = std::max(longestOut, stillOut[object]);
-            const auto* text = object->GetComponent<engine::TextRenderer>();
+            const auto* text = object->GetComponentInChildren<engine::TextRenderer>();
             const engine::Transform* iconAt = object->GetTransform().Find("Icon");
             const auto* icon = iconAt ? iconAt->GetGameObject().GetComponent<engine::MeshRenderer>() : nullptr;
             if (!text || text->m_text.empty()) continue;
@@ -182,6 +189,70 @@ TEST_F(HudScenario, TheGoldRowHasNoCapacityAndTheFullMarkerShowsOnceTheLevelsKin
     EXPECT_TRUE(counts.IsLootCountVisible(LootType::Wood));
     EXPECT_NE(counts.Revision(LootType::Wood), revisions[0]);
     EXPECT_TRUE(marker->GetGameObject().ActiveSelf()) << "the level's kind, wood, is full";
+}
+
+struct ScreenCase {
+    const char* name;
+    int width, height;
+    float joystickX;        // the joystick's resting place, as a share of the screen's width and height
+    float joystickY;        // (from the top)
+    float lootShareAtMost;  // of the screen's height taken by the loot rows
+};
+
+class HudOnScreen : public HudScenario, public ::testing::WithParamInterface<ScreenCase> {};
+
+// A phone held upright keeps the joystick low in the middle; a desktop window puts it in the lower left corner and
+// keeps the loot rows to the share of the height they have on a phone, so they do not cover the world.
+TEST_P(HudOnScreen, LaysTheHudOutForTheScreensShape) {
+    m_options.windowWidth = GetParam().width;
+    m_options.windowHeight = GetParam().height;
+    Launch();
+    Engine().RunFrames(5);
+    const UIJoystick* joystick = GameUIManager::Instance()->Joystick();
+    ASSERT_TRUE(joystick && joystick->IsCreated());
+    const engine::Vector2 screen(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
+    EXPECT_NEAR(joystick->DefaultPosition().x / screen.x, GetParam().joystickX, 0.02f);
+    EXPECT_NEAR(joystick->DefaultPosition().y / screen.y, GetParam().joystickY, 0.02f);
+    const engine::Transform* rows = HUD::Instance()->GetTransform().Find("Content/Loot");
+    ASSERT_NE(rows, nullptr);
+    const engine::UIRect rect = rows->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_LE(rect.height / screen.y, GetParam().lootShareAtMost);
+    EXPECT_LE(rect.width / screen.x, 0.35f);
+    EXPECT_GE(rect.x, 0.f);
+    EXPECT_GE(rect.y, 0.f) << "the rows stay on the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, HudOnScreen, ::testing::Values(
+    ScreenCase{"portrait_phone", 540, 960, 0.5f, 0.78f, 0.25f},
+    ScreenCase{"landscape_window", 1280, 720, 0.1f, 0.83f, 0.25f},
+    ScreenCase{"wide_landscape_window", 1920, 800, 0.07f, 0.83f, 0.25f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The boot screen's delay shows a turning spinner round the emblem and no empty bar; once the game scene loads, the
+// bar shows and fills from its left end at its full height (a plain fill: a stretched rounded sprite tapered into
+// a wedge).
+TEST_F(HudScenario, TheBootScreenSpinsThroughItsDelayAndShowsTheBarOnceItFills) {
+    m_options.fastBoot = false;
+    m_session = std::make_unique<GameSession>(m_options);
+    ASSERT_TRUE(m_session->Start());
+    Engine().RunFrames(2);
+    const BootUp* boot = Engine().GetWorld().FindObjectOfType<BootUp>();
+    const LoadingPanel* spinner = Engine().GetWorld().FindObjectOfType<LoadingPanel>();
+    ASSERT_NE(boot, nullptr);
+    ASSERT_NE(spinner, nullptr) << "the boot screen has a spinner";
+    const engine::Image* fill = boot->m_loadingBar.Get();
+    ASSERT_NE(fill, nullptr);
+    const engine::GameObject& bar = fill->GetTransform().Parent()->GetGameObject();
+    EXPECT_FALSE(fill->m_sprite) << "the fill is a plain bar";
+
+    for (int second = 0; second < 4; ++second) {
+        const engine::Quaternion before = spinner->GetTransform().Rotation();
+        Engine().RunFrames(60);
+        EXPECT_LT(std::abs(glm::dot(before, spinner->GetTransform().Rotation())), 0.999f) << "it turns, second " << second;
+        EXPECT_FALSE(bar.ActiveInHierarchy()) << "no empty bar while the boot screen waits, second " << second;
+    }
+    ASSERT_TRUE(Engine().RunUntil([&] { return boot->LoadingBarValue() > 0.2f; }, 5 * 60));
+    EXPECT_TRUE(bar.ActiveInHierarchy()) << "the bar shows once it fills";
 }
 
 }  // namespace
