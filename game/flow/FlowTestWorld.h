@@ -12,20 +12,20 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/UIComponents.h"
-#include "game/characters/ICharacterStatus.h"
-#include "game/characters/IDamageText.h"
-#include "game/characters/IEnemySpawner.h"
-#include "game/economy/IExperienceBar.h"
-#include "game/economy/ILootHolder.h"
-#include "game/economy/ILootCollectedText.h"
 #include "game/flow/FlowContent.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/ScenePrefabManager.h"
 #include "game/flow/UIContracts.h"
+#include "game/shared/ICharacterStatus.h"
+#include "game/shared/IDamageText.h"
+#include "game/shared/IEnemySpawner.h"
+#include "game/shared/IExperienceBar.h"
+#include "game/shared/ILootHolder.h"
+#include "game/shared/ILootCollectedText.h"
 #include "save/manager/SaveManagerContent.h"
-#include "ui/framework/UIFrameworkComponents.h"
 #include "sdk/SdkServices.h"
+#include "ui/framework/UIFrameworkComponents.h"
 
 #include <algorithm>
 #include <array>
@@ -86,7 +86,7 @@ public:
         const int k = Index(type);
         if (k >= 0 && k < kLootTypeCount && count > 0) m_counts[k] = std::max(m_counts[k] - count, 0);
     }
-    void CollectLootObject(engine::Component&) override {}
+    void CollectLyingLoot() override {}
     void Start() override {
         if (GameManager* manager = GameManager::Instance()) {
             const List<int>& saved = *manager->SaveManager().Data().m_lootTypeCounts;

@@ -2,7 +2,7 @@
 // The text of one loot counter: the animated count abbreviated, and with the carrying capacity rule on, the
 // count over the capacity ("12/30"). Gold is never limited by the capacity, so its row shows the count alone.
 
-#include "game/economy/LootType.h"
+#include "game/shared/LootType.h"
 
 #include <optional>
 #include <string>
