@@ -114,7 +114,7 @@ TEST_F(AudioTest, StopPauseAndDisable) {
 }
 
 TEST_F(AudioTest, LoopAndPitchReachThePlayingVoice) {
-    AudioSystem& audio = AddAudio();
+    AddAudio();
     AudioSource& source = Speaker();
     source.SetLoop(true);
     Frames(60);   // past the clip's length
