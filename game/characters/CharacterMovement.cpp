@@ -33,6 +33,9 @@ void CharacterMovement::Awake() {
         m_type = Functions::GetCharacterTypeByTag(transform->GetGameObject().GetTag());
     }
     m_footstepSound.SetId(m_footstepSoundId);
+    if (CharacterAnimator* animator = m_charAnimator.Get(); animator && !m_footstepSoundId.empty()) {
+        m_onFootstep = animator->OnFootstep().Subscribe([this] { m_footstepSound.Play(); });
+    }
 }
 
 void CharacterMovement::Start() {
@@ -91,7 +94,7 @@ void CharacterMovement::FixedUpdate() {
     }
 
     const engine::Vector3 position = body->Position();
-    if (!m_footstepSoundId.empty()) Footsteps(position);
+    if (!m_footstepSoundId.empty() && !m_charAnimator) Footsteps(position);
     CheckKillHeight(position);
 }
 
