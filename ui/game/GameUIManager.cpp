@@ -108,7 +108,8 @@ void GameUIManager::SpawnLootFlyer(LootType lootType, const engine::Vector3& wor
     const HUD* hud = m_hud.Get();
     const engine::Camera* camera = engine::Camera::Main();
     if (!m_lootFlyerPrefab || !hud || !camera) return;
-    auto* flyer = dynamic_cast<UILootFlyer*>(AddUIElement(m_lootFlyerPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::Flyer)));
+    UIElement* element = AddUIElement(m_lootFlyerPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::Flyer));
+    auto* flyer = dynamic_cast<UILootFlyer*>(element);
     if (!flyer) return;
     const engine::Vector3 screen = camera->WorldToScreenPoint(worldPos);
     static const engine::AssetRef<engine::Sprite> noIcon;
