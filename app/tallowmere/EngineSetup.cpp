@@ -48,7 +48,9 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     engine.AddSystem(std::make_unique<engine::AudioSystem>(audio));
 
     std::unique_ptr<engine::RenderSystem> render = window ? engine::RenderSystem::CreateGl(*window) : nullptr;
-    engine::RenderSystem& renderer = engine.AddSystem(render ? std::move(render) : engine::RenderSystem::CreateNull());
+    // Headless runs lay the screen out at the --window size too, so a landscape layout can be played unattended.
+    const engine::PixelSize screen {options.windowWidth, options.windowHeight};
+    engine::RenderSystem& renderer = engine.AddSystem(render ? std::move(render) : engine::RenderSystem::CreateNull(screen));
     // After the UI's layout (its LateFrame) and before rendering, the canvas' draw list goes to the renderer.
     engine.AddSystem(std::make_unique<engine::UIOverlayLink>(ui, renderer, window));
 

@@ -351,7 +351,7 @@ protected:
             {"type": "LevelManager", "m_levelType": "Peaceful",
              "m_navMeshData": {"enabled": true, "walkableLayers": ["Ground"]}}], "children": [
             {"name": "Player", "tag": "Player", "position": [1, 0, 2],
-             "components": [{"type": "PlayerInventory"}, {"type": "FakeCharacter"}]})" + ground + "]}}");
+             "components": [{"type": "FakeInventory"}, {"type": "FakeCharacter"}]})" + ground + "]}}");
         return {"levels/" + name, Content().FindTemplate("levels/" + name)};
     }
 
