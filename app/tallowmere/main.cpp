@@ -5,6 +5,7 @@
 #include "app/tallowmere/GameContent.h"
 #include "app/tallowmere/GameSession.h"
 #include "app/tallowmere/RunReport.h"
+#include "app/tallowmere/UIGallery.h"
 #include "core/EventManager.h"
 #include "engine/app/allocation/AllocationCounter.h"
 #include "engine/log/Log.h"
@@ -13,7 +14,6 @@
 #include "engine/window/DesktopLoop.h"
 #include "engine/window/Window.h"
 #include "game/flow/GameManager.h"
-#include "ui/framework/UIGallery.h"
 
 #include <csignal>
 #include <cstdio>
