@@ -10,6 +10,7 @@
 #include "engine/scene/ProcessState.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/characters/CharacterMovement.h"
 #include "game/characters/IDamageText.h"
 #include "game/economy/ILootCollectedText.h"
 #include "game/flow/Functions.h"
@@ -18,6 +19,7 @@
 #include "game/flow/QualitySettings.h"
 #include "game/flow/ScenePrefabManager.h"
 #include "sdk/SdkServices.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 namespace {
@@ -130,6 +132,17 @@ void GameManager::SpawnLootCollectedText(LootType lootType, int count, const eng
     if (auto* text = object->GetComponent<ILootCollectedText>()) text->Show(handle, lootType, count, color);
 }
 
+void GameManager::SetPlayerMovementEnabled(bool enabled) const {
+    const LevelManager* level = CurrentLevel();
+    engine::GameObject* player = level ? level->Player() : nullptr;
+    CharacterMovement* movement = player ? player->GetComponentInChildren<CharacterMovement>(true) : nullptr;
+    if (movement) movement->SetMovementEnabled(enabled);
+}
+
+void GameManager::SetLoadingPanelVisible(bool visible) const {
+    if (LoadingPanel* panel = loadingPanel.Get()) panel->GetGameObject().SetActive(visible);
+}
+
 // ---------------------------------------------------------------------------------------------- hooks
 
 void GameManager::Awake() {
@@ -148,6 +161,7 @@ void GameManager::Awake() {
     m_scenePrefabManager = GetComponent<ScenePrefabManager>();
     m_consentGate = GetGameObject().GetComponentInChildren<IConsentGate>(true);
     m_windowManager = GetGameObject().GetComponentInChildren<IWindowManager>(true);
+    m_uiManager = GetGameObject().GetComponentInChildren<UIManager>(true);
     if (!m_scenePrefabManager) engine::Log::Error("GameManager: no ScenePrefabManager on its object");
     if (!m_consentGate) engine::Log::Error("GameManager: no consent gate among its children; start-up cannot finish");
     if (!m_data) engine::Log::Error("GameManager: no tuning data (m_data)");
@@ -255,6 +269,10 @@ engine::Routine GameManager::StartupRoutine() {
         loader->SetScenePrefabsArray(m_mainWorldLevels);
         // The save manager reset this index on load: every run begins in main-world level 0.
         loader->Init(m_saveDataManager.Data().m_lastPeacefulLevelIndex, false);
+    }
+    if (UIManager* ui = m_uiManager.Get()) {
+        ui->SetConsentGateHooks({[this](bool enabled) { SetPlayerMovementEnabled(enabled); },
+                                 [this](bool visible) { SetLoadingPanelVisible(visible); }});
     }
     if (IConsentGate* gate = m_consentGate.Get()) gate->Init(m_saveDataManager, UILayers{}, m_isNewInstall);
     if (IIdleGold* idleGold = m_idleGold.Get()) idleGold->Create();
