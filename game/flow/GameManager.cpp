@@ -10,12 +10,12 @@
 #include "engine/scene/ProcessState.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/characters/CharacterMovement.h"
 #include "game/flow/Functions.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/QualitySettings.h"
 #include "game/flow/ScenePrefabManager.h"
+#include "game/shared/ICharacterMovement.h"
 #include "game/shared/IDamageText.h"
 #include "game/shared/ILootCollectedText.h"
 #include "sdk/SdkServices.h"
@@ -143,7 +143,7 @@ void GameManager::SpawnLootCollectedText(LootType lootType, int count, const eng
 void GameManager::SetPlayerMovementEnabled(bool enabled) const {
     const LevelManager* level = CurrentLevel();
     engine::GameObject* player = level ? level->Player() : nullptr;
-    CharacterMovement* movement = player ? player->GetComponentInChildren<CharacterMovement>(true) : nullptr;
+    ICharacterMovement* movement = player ? player->GetComponentInChildren<ICharacterMovement>(true) : nullptr;
     if (movement) movement->SetMovementEnabled(enabled);
 }
 
