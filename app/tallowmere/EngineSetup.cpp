@@ -8,12 +8,12 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UISystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UIOverlayLink.h"
+#include "engine/ui/UISystem.h"
 #include "sdk/SdkServices.h"
-#include "ui/framework/UIOverlayLink.h"
 
 namespace game {
 
@@ -52,7 +52,7 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     const engine::PixelSize screen {options.windowWidth, options.windowHeight};
     engine::RenderSystem& renderer = engine.AddSystem(render ? std::move(render) : engine::RenderSystem::CreateNull(screen));
     // After the UI's layout (its LateFrame) and before rendering, the canvas' draw list goes to the renderer.
-    engine.AddSystem(std::make_unique<UIOverlayLink>(ui, renderer, window));
+    engine.AddSystem(std::make_unique<engine::UIOverlayLink>(ui, renderer, window));
 
     sdk::SdkOptions services;
     services.ads.initDelaySeconds = options.adsInitDelay;

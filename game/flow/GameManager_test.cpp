@@ -309,7 +309,8 @@ TEST_F(FlowTestWorld, ASwitchClosesTheWindowsOfTheThreeLayers) {
     auto* windows = dynamic_cast<FakeWindows*>(Manager().WindowManager());
     ASSERT_NE(windows, nullptr);
     Manager().SwitchLevel(LevelType::Peaceful, 1, "", false);
-    EXPECT_THAT(windows->closedLayers, ElementsAre(UILayerIndex::NpcWindow, UILayerIndex::Default, UILayerIndex::PopupWindow));
+    EXPECT_THAT(windows->closedLayers, ElementsAre(LayerNumber(UILayer::NpcWindow), LayerNumber(UILayer::Default),
+                                                         LayerNumber(UILayer::PopupWindow)));
 }
 
 TEST_F(FlowTestWorld, PoolsAreFilledAtStartupAndEmptiedWhenALevelIsReplaced) {
