@@ -3,9 +3,9 @@
 #include "engine/content/Fields.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
-#include "game/characters/BuffDataCodec.h"
 #include "game/characters/CharacterServices.h"
 #include "game/characters/TriggerEventForwarder.h"
+#include "game/shared/BuffDataCodec.h"
 
 #include <cctype>
 

@@ -7,8 +7,8 @@
 #include "game/characters/CharacterServices.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharacterTransform.h"
-#include "game/characters/ICharacterInput.h"
-#include "game/characters/IMinionInput.h"
+#include "game/shared/ICharacterInput.h"
+#include "game/shared/IMinionInput.h"
 
 namespace game {
 namespace {

@@ -7,8 +7,8 @@
 #include "game/characters/CharacterInteractionTrigger.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharacterTestWorld.h"
-#include "game/economy/IMinionLootSource.h"
-#include "game/economy/IResource.h"
+#include "game/shared/IMinionLootSource.h"
+#include "game/shared/IResource.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "game/characters/CharacterServices.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharacterTransform.h"
-#include "game/characters/ICharacterInput.h"
+#include "game/shared/ICharacterInput.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/characters/CharacterType.h"
+#include "game/shared/CharacterType.h"
 
 #include <string>
 

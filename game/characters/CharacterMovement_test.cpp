@@ -5,7 +5,7 @@
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharacterTestWorld.h"
 #include "game/characters/CharacterTransform.h"
-#include "game/characters/StatType.h"
+#include "game/shared/StatType.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
-#include "game/characters/BuffType.h"
-#include "game/characters/CameraScreenShakeParams.h"
-#include "game/characters/Stats.h"
+#include "game/shared/BuffType.h"
+#include "game/shared/CameraScreenShakeParams.h"
+#include "game/shared/Stats.h"
 
 #include <functional>
 #include <optional>

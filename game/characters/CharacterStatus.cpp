@@ -10,12 +10,12 @@
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterServices.h"
 #include "game/characters/CharacterTransform.h"
-#include "game/characters/ICharacterInput.h"
-#include "game/characters/IMinionInput.h"
-#include "game/characters/IPlayerPetSpawner.h"
 #include "game/characters/MoverDamageColorEffect.h"
 #include "game/characters/UIHealthBar.h"
-#include "game/economy/IResource.h"
+#include "game/shared/ICharacterInput.h"
+#include "game/shared/IMinionInput.h"
+#include "game/shared/IPlayerPetSpawner.h"
+#include "game/shared/IResource.h"
 
 #include <algorithm>
 #include <vector>

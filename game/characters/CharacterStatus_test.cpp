@@ -11,10 +11,10 @@
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterTestWorld.h"
 #include "game/characters/DamageText.h"
-#include "game/characters/IMinionInput.h"
-#include "game/characters/IPlayerPetSpawner.h"
-#include "game/characters/StatType.h"
-#include "game/economy/IResource.h"
+#include "game/shared/IMinionInput.h"
+#include "game/shared/IPlayerPetSpawner.h"
+#include "game/shared/IResource.h"
+#include "game/shared/StatType.h"
 
 #include <gtest/gtest.h>
 

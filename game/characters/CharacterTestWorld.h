@@ -17,8 +17,8 @@
 #include "engine/ui/UISystem.h"
 #include "game/characters/CharacterServices.h"
 #include "game/characters/CharactersContent.h"
-#include "game/characters/ICharacterInput.h"
 #include "game/characters/UIHealthBar.h"
+#include "game/shared/ICharacterInput.h"
 #include "save/SaveData.h"
 
 #include <memory>

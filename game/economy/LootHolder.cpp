@@ -7,10 +7,10 @@
 #include "engine/scene/ProcessState.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/economy/FakeChild.h"
-#include "game/economy/IMinionLootSource.h"
 #include "game/economy/Loot.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/shared/IMinionLootSource.h"
 
 #include <algorithm>
 #include <climits>

@@ -12,8 +12,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
-#include "game/economy/ILootHolder.h"
-#include "game/economy/LootType.h"
+#include "game/shared/ILootHolder.h"
+#include "game/shared/LootType.h"
 
 #include <array>
 #include <optional>

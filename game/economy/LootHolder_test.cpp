@@ -1,7 +1,7 @@
 #include "game/economy/EconomyTestWorld.h"
-#include "game/economy/IMinionLootSource.h"
 #include "game/economy/LootCollectedText.h"
 #include "game/economy/RigidbodyDisabler.h"
+#include "game/shared/IMinionLootSource.h"
 
 #include "engine/render/TextRenderer.h"
 

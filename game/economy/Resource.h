@@ -12,8 +12,8 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/economy/IResource.h"
-#include "game/economy/LootType.h"
+#include "game/shared/IResource.h"
+#include "game/shared/LootType.h"
 
 #include <string>
 

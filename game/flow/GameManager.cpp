@@ -10,13 +10,13 @@
 #include "engine/scene/ProcessState.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/characters/IDamageText.h"
-#include "game/economy/ILootCollectedText.h"
 #include "game/flow/Functions.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/QualitySettings.h"
 #include "game/flow/ScenePrefabManager.h"
+#include "game/shared/IDamageText.h"
+#include "game/shared/ILootCollectedText.h"
 #include "sdk/SdkServices.h"
 
 namespace game {

@@ -10,13 +10,13 @@
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
 #include "engine/ui/Sprite.h"
-#include "game/characters/ICharacterStatus.h"
-#include "game/characters/IEnemySpawner.h"
-#include "game/economy/ILootHolder.h"
-#include "game/economy/LootType.h"
 #include "game/flow/LevelType.h"
 #include "game/flow/PlayerSpawnPoint.h"
 #include "game/flow/ScenePrefabBase.h"
+#include "game/shared/ICharacterStatus.h"
+#include "game/shared/IEnemySpawner.h"
+#include "game/shared/ILootHolder.h"
+#include "game/shared/LootType.h"
 
 #include <string>
 #include <string_view>

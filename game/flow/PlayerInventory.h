@@ -5,7 +5,7 @@
 // place on the player.
 
 #include "engine/scene/Component.h"
-#include "game/economy/ILootHolder.h"
+#include "game/shared/ILootHolder.h"
 
 #include <array>
 

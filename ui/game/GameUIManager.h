@@ -9,8 +9,8 @@
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
 #include "game/characters/CharacterServices.h"
-#include "game/economy/LootType.h"
 #include "game/flow/UIContracts.h"
+#include "game/shared/LootType.h"
 #include "ui/framework/UIManager.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 // kind. The resource component implements it.
 
 #include "engine/math/Math.h"
-#include "game/economy/LootType.h"
+#include "game/shared/LootType.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // the kinds of the objects shown on the back. The loot holder component implements it.
 
 #include "engine/math/Math.h"
-#include "game/economy/LootType.h"
+#include "game/shared/LootType.h"
 
 #include <optional>
 #include <vector>
