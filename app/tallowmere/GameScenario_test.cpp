@@ -439,7 +439,7 @@ TEST_F(GameScenario, AJoystickWalkIntoATreeSwingsOnceCutsTheGroundedSegmentAndTh
     const int woodBefore = holder->GetLootCount(LootType::Wood);
     const auto woodLoot = [&] {
         return std::count_if(level->Loots().begin(), level->Loots().end(), [](const auto& ref) {
-            const auto* loot = dynamic_cast<const Loot*>(ref.Get());
+            const Loot* loot = ref.Get();
             return loot && loot->m_lootType == LootType::Wood && loot->IsActiveAndEnabled();
         });
     };
@@ -477,7 +477,7 @@ TEST_F(GameScenario, AJoystickWalkIntoATreeSwingsOnceCutsTheGroundedSegmentAndTh
         const engine::Vector3 at = player->GetTransform().Position();
         const Loot* nearest = nullptr;
         for (const auto& ref : level->Loots()) {
-            const auto* loot = dynamic_cast<const Loot*>(ref.Get());
+            const Loot* loot = ref.Get();
             if (!loot || loot->m_lootType != LootType::Wood || !loot->IsActiveAndEnabled() ||
                 loot->State() != LootState::Idle) continue;
             if (!nearest || engine::Distance(loot->Position(), at) < engine::Distance(nearest->Position(), at)) nearest = loot;

@@ -4,9 +4,10 @@
 #include "engine/content/Fields.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
-#include "game/characters/CharacterServices.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharacterTransform.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/shared/ICharacterInput.h"
 #include "game/shared/IMinionInput.h"
 
@@ -102,14 +103,14 @@ void CharacterAnimator::Update() {
 }
 
 void CharacterAnimator::CullByDistance() {
-    const std::optional<CharacterLevel> level = CharacterServices::Level();
-    const std::optional<CharacterTuning> tuning = CharacterServices::Tuning();
-    if (!level || !level->player || !tuning) return;
-    const engine::Vector3 player = level->player->GetTransform().Position();
+    const LevelManager* level = LevelManager::Instance();
+    const GameManagerData* tuning = GameManager::Data();
+    if (!level || !level->Player() || !tuning) return;
+    const engine::Vector3 player = level->Player()->GetTransform().Position();
     const CharacterTransform* own = m_charTransform.Get();
     const engine::Vector3 self = own ? own->GetPosition() : GetTransform().Position();
     const float dx = player.x - self.x, dz = player.z - self.z;
-    const bool near = dx * dx + dz * dz < tuning->rigidbodyDisableRange * tuning->rigidbodyDisableRange;
+    const bool near = dx * dx + dz * dz < tuning->m_rigidbodyDisableRange * tuning->m_rigidbodyDisableRange;
     if (engine::Animator* animator = m_animator.Get(); animator && animator->Enabled() != near) animator->SetEnabled(near);
     if (m_charType == CharacterType::Player) return;
     // From the end, so dropping a destroyed renderer does not skip the next one.

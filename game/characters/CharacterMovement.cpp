@@ -4,9 +4,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "game/characters/CharacterAnimator.h"
-#include "game/characters/CharacterServices.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharacterTransform.h"
+#include "game/flow/LevelManager.h"
 #include "game/shared/ICharacterInput.h"
 
 #include <cmath>
@@ -105,8 +105,8 @@ void CharacterMovement::Footsteps(const engine::Vector3& position) {
 }
 
 void CharacterMovement::CheckKillHeight(const engine::Vector3& position) {
-    const std::optional<CharacterLevel> level = CharacterServices::Level();
-    if (!level || !(position.y < level->killY)) return;
+    const LevelManager* level = LevelManager::Instance();
+    if (!level || !(position.y < level->m_killY)) return;
     switch (m_type) {
     case CharacterType::Player:
     case CharacterType::Minion:

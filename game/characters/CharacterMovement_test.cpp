@@ -78,8 +78,8 @@ class SettledSpeed : public MovementTest, public ::testing::WithParamInterface<S
 // Drag balances the acceleration exactly at the cap, so the cap never has to act on the way up.
 TEST_P(SettledSpeed, DragBalancesAccelerationWithoutTheCap) {
     const SpeedCase& c = GetParam();
-    m_record.m_statLevels->Set(static_cast<int>(StatType::MovementSpeed), c.movementSpeedLevel);
-    if (c.speedBuff) m_record.m_buffs->Set(static_cast<int>(BuffType::MovementSpeed), BuffData{*c.speedBuff, 100.f});
+    Record().m_statLevels->Set(static_cast<int>(StatType::MovementSpeed), c.movementSpeedLevel);
+    if (c.speedBuff) Record().m_buffs->Set(static_cast<int>(BuffType::MovementSpeed), BuffData{*c.speedBuff, 100.f});
     Spawn("Player");
     m_inputSource->m_vector = c.input;
     const float highest = Settle();
@@ -161,7 +161,7 @@ TEST_F(MovementTest, DisablingStopsAtOnceWhileTheInputIsHeld) {
 }
 
 TEST_F(MovementTest, FallenPlayerReappearsAtItsStartWithItsFallingSpeed) {
-    m_level.killY = -5;
+    Level().m_killY = -5;
     Spawn("Player");
     m_body->SetPosition({3, -6, 2});
     m_body->SetVelocity({0, -7, 0});
@@ -171,7 +171,7 @@ TEST_F(MovementTest, FallenPlayerReappearsAtItsStartWithItsFallingSpeed) {
 }
 
 TEST_F(MovementTest, FallenEnemyDies) {
-    m_level.killY = -5;
+    Level().m_killY = -5;
     Spawn("Enemy", R"(, "m_stats": {"maxHealth": 30})");
     Vector3 attacker {1e9f};
     auto death = m_status->OnDeath.Subscribe([&](Vector3 at) { attacker = at; });
@@ -184,7 +184,7 @@ TEST_F(MovementTest, FallenEnemyDies) {
 }
 
 TEST_F(MovementTest, WithoutALevelNothingIsRescued) {
-    m_hasLevel = false;
+    RemoveLevel();
     Spawn("Player");
     m_body->SetPosition({0, -60, 0});
     Frames(1);

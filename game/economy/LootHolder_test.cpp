@@ -34,7 +34,7 @@ protected:
     int FlyingOff(LootType type) {
         int count = 0;
         for (const auto& entry : Level().Loots()) {
-            const auto* loot = dynamic_cast<const Loot*>(entry.Get());
+            const Loot* loot = entry.Get();
             if (loot && loot->Type() == type && loot->State() == LootState::Consumed) ++count;
         }
         return count;

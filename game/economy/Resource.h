@@ -26,7 +26,7 @@ namespace game {
 class GroundChecker;
 class RigidbodyDisabler;
 
-class Resource final : public engine::Component, public IResource {
+class Resource final : public IResource {
 public:
     static void Describe(engine::Fields<Resource>& f);
     LootType m_lootType = LootType::Wood;   // Wood, Stone, Gold or GoldBar

@@ -83,6 +83,14 @@ engine::Event<LevelType, int>& GameManager::OnSwitchLevelEnd() { return S().onSw
 
 const GameManagerData* GameManager::Data() { return S().instance ? S().instance->m_data.Get() : nullptr; }
 
+const GameManagerData& GameManager::DataOrDefaults() {
+    static const GameManagerData defaults;
+    const GameManagerData* data = Data();
+    return data ? *data : defaults;
+}
+
+SaveData* GameManager::SaveRecord() { return S().instance ? &S().instance->m_saveDataManager.Data() : nullptr; }
+
 LevelManager* GameManager::CurrentLevel() {
     engine::GameObject* level = S().instance ? S().instance->CurrentLevelObject() : nullptr;
     return level ? level->GetComponent<LevelManager>() : nullptr;

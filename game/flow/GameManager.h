@@ -76,6 +76,10 @@ public:
     static void SetState(GameManagerState state);
     static bool IsInitialized() { return State() == GameManagerState::Init; }
     static const GameManagerData* Data();
+    // The tuning, or the tuning's defaults while there is none.
+    static const GameManagerData& DataOrDefaults();
+    // The record of the live save manager; null without a game manager.
+    static SaveData* SaveRecord();
     static LevelManager* CurrentLevel();
     static engine::Transform* CurrentSceneTransform();
     static int CurrentLevelIndex();

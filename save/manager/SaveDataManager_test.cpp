@@ -42,7 +42,7 @@ public:
     void RemoveLoot(LootType type, int count, const engine::Vector3& offset, engine::Transform* parent) override {
         removals.push_back({type, count, offset, parent});
     }
-    void CollectLootObject(engine::Component&) override {}
+    void CollectLyingLoot() override {}
 
     struct Removal {
         LootType type;
