@@ -20,6 +20,7 @@ constexpr const char* kIsSpinning = "isSpinning";
 constexpr const char* kSitting = "sitting";
 constexpr const char* kTorsoLayer = "Torso";
 constexpr const char* kSwingState = "Swing Axe";
+constexpr const char* kFootstepEvent = "footstep";
 
 ICharacterInput* InputInParents(const engine::GameObject& object) {
     for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent()) {
@@ -35,7 +36,13 @@ void CharacterAnimator::Describe(engine::Fields<CharacterAnimator>& f) {
 }
 
 void CharacterAnimator::Awake() {
-    m_animator = GetComponent<engine::Animator>();
+    engine::Animator* animator = GetComponent<engine::Animator>();
+    m_animator = animator;
+    if (const std::optional<int> footstep = animator ? animator->FindClipEvent(kFootstepEvent) : std::nullopt) {
+        m_clipEvents = animator->OnClipEvent().Subscribe([this, id = *footstep](int event) {
+            if (event == id) m_onFootstep();
+        });
+    }
     if (ICharacterInput* input = InputInParents(GetGameObject())) {
         m_input = input;
         m_charType = CharacterTypeOfTag(input->GetGameObject().GetTag());

@@ -32,6 +32,9 @@ void CharacterMovement::Awake() {
         m_type = CharacterTypeOfTag(transform->GetGameObject().GetTag());
     }
     m_footstepSound.SetId(m_footstepSoundId);
+    if (CharacterAnimator* animator = m_charAnimator.Get(); animator && !m_footstepSoundId.empty()) {
+        m_onFootstep = animator->OnFootstep().Subscribe([this] { m_footstepSound.Play(); });
+    }
 }
 
 void CharacterMovement::Start() {
@@ -90,7 +93,7 @@ void CharacterMovement::FixedUpdate() {
     }
 
     const engine::Vector3 position = body->Position();
-    if (!m_footstepSoundId.empty()) Footsteps(position);
+    if (!m_footstepSoundId.empty() && !m_charAnimator) Footsteps(position);
     CheckKillHeight(position);
 }
 
