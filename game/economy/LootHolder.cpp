@@ -226,6 +226,8 @@ void LootHolder::CollectLootObject(Loot& loot) {
     AddToCount(type, amount);
 
     if (loot.m_flyToUI) {
+        // It never lands on the stack, where the other kinds are heard: the player hears it as it is taken.
+        if (status && status->Type() == CharacterType::Player) loot.PlayCollectSound();
         OnLootFlyerRequested()(type, amount, loot.Position());
         loot.DestroyMe();
         return;

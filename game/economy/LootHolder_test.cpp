@@ -1,4 +1,9 @@
 #include "game/economy/EconomyTestWorld.h"
+
+#include "audio/AudioManager.h"
+#include "audio/GameAudio.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
 #include "game/economy/LootCollectedText.h"
 #include "game/economy/RigidbodyDisabler.h"
 #include "game/shared/IMinionLootSource.h"
@@ -109,6 +114,26 @@ TEST_F(LootHolderTest, GoldSaturatesAtTheLargestCountByPickupAndByAdding) {
     EXPECT_EQ(Holder().GetLootCount(LootType::Gold), INT_MAX);
     Holder().AddLoot(LootType::Gold, 30, false, std::nullopt, std::nullopt, true, false);
     EXPECT_EQ(Holder().GetLootCount(LootType::Gold), INT_MAX);
+}
+
+// Gold never lands on the stack, where the other kinds are heard: the player hears it as it is taken. The pickup
+// sound lasts longer than the test, so every play is still among the manager's one-shots.
+TEST_F(LootHolderTest, GoldFlyingToTheCounterIsHeardAsThePlayerTakesIt) {
+    GetEngine().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioOptions {.useDevice = false, .capture = {}}));
+    engine::RegisterAudioComponents(Content().Components());
+    engine::RegisterAudioDataTypes(Content());
+    RegisterGameAudioContent(Content());
+    AddContent("clips/pickup", R"({"data": "AudioClip", "values": {"synth": {"wave": "Sine", "sustain": 5}}})");
+    AddContent("sounds", R"({"data": "SoundTable", "values": {"m_dataArray": [
+        {"m_ID": "loot_collect_wood", "m_clip": "clips/pickup"}]}})");
+    AddTemplate("audio", R"({"object": {"name": "Audio", "components": [
+        {"type": "AudioManager", "m_soundTable": "sounds"}]}})");
+    const AudioManager* sounds = engine::Instantiate(*Content().FindTemplate("audio")).GetComponent<AudioManager>();
+    Start();
+    Loot& gold = DropLoot(LootType::Gold, kAtPlayer, 5);
+    Seconds(1.2f);
+    EXPECT_FALSE(gold.GetGameObject().ActiveSelf()) << "taken, flying to the counter";
+    EXPECT_EQ(sounds->OneShotCount(), 1u);
 }
 
 TEST_F(LootHolderTest, AddLootShowsAtMostTenObjectsStaggeredAndStopsAtAFullStack) {
