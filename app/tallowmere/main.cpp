@@ -5,6 +5,7 @@
 #include "app/tallowmere/CommandLine.h"
 #include "app/tallowmere/GameContent.h"
 #include "app/tallowmere/GameSession.h"
+#include "app/tallowmere/UIGallery.h"
 #include "core/EventManager.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -12,7 +13,6 @@
 #include "engine/render/Screenshot.h"
 #include "engine/window/Window.h"
 #include "game/flow/GameManager.h"
-#include "ui/framework/UIGallery.h"
 
 #include <chrono>
 #include <csignal>

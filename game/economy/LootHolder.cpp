@@ -125,10 +125,9 @@ void LootHolder::Update() {
         CollectParkedLoot();
         return;
     }
+    // Gold is never limited, so a level about gold never shows the marker.
     if (engine::GameObject* indicator = m_inventoryFullIndicator.Get()) {
-        const CharacterStatus* status = m_charStatus.Get();
-        const bool full = CapacityRuleOn() && status &&
-                          status->GetStats().lootCapacity - GetLootCount(m_levelLootType) <= 0;
+        const bool full = m_charStatus && HasReachedCapacity(m_levelLootType);
         if (indicator->ActiveSelf() != full) indicator->SetActive(full);
     }
 }

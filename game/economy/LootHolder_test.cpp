@@ -116,6 +116,33 @@ TEST_F(LootHolderTest, GoldSaturatesAtTheLargestCountByPickupAndByAdding) {
     EXPECT_EQ(Holder().GetLootCount(LootType::Gold), INT_MAX);
 }
 
+struct MarkerCase {
+    const char* name;
+    LootType levelKind;   // the kind the level is about
+    LootType filled;      // the kind the player holds 25 of, over the capacity of 20
+    bool shown;
+};
+
+class InventoryFullMarker : public LootHolderTest, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(InventoryFullMarker, ShowsOnlyWhenTheLevelsKindIsAtCapacity) {
+    StartGame(R"(, "m_lootCapacityEnabled": true)");
+    LoadLevel();
+    LevelManager::Instance()->m_lootTypeToDisplayInHUD = GetParam().levelKind;   // read when the holder starts
+    engine::GameObject& marker = Create("FullMarker");
+    Holder().m_inventoryFullIndicator = &marker;
+    Frames(1);
+    Holder().AddLoot(GetParam().filled, 25, false, std::nullopt, std::nullopt, true, true);
+    Frames(1);
+    EXPECT_EQ(marker.ActiveSelf(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(LootHolder, InventoryFullMarker, ::testing::Values(
+    MarkerCase{"wood_level_full_of_wood", LootType::Wood, LootType::Wood, true},
+    MarkerCase{"wood_level_full_of_stone", LootType::Wood, LootType::Stone, false},
+    MarkerCase{"gold_is_never_full", LootType::Gold, LootType::Gold, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Gold never lands on the stack, where the other kinds are heard: the player hears it as it is taken. The pickup
 // sound lasts longer than the test, so every play is still among the manager's one-shots.
 TEST_F(LootHolderTest, GoldFlyingToTheCounterIsHeardAsThePlayerTakesIt) {

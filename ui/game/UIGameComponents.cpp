@@ -6,7 +6,10 @@
 #include "ui/game/LootCountDisplay.h"
 #include "ui/game/LootCountManager.h"
 #include "ui/game/SaveNotice.h"
+#include "ui/game/UILandscapePlacement.h"
 #include "ui/game/UILootFlyer.h"
+#include "ui/game/UIScreenOrientation.h"
+#include "ui/game/UIShowWhenFilling.h"
 
 namespace game {
 
@@ -18,6 +21,9 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<LootCountDisplay>("LootCountDisplay");
     components.Register<UILootFlyer>("UILootFlyer");
     components.Register<SaveNotice>("SaveNotice");
+    components.Register<UIScreenOrientation>("UIScreenOrientation");
+    components.Register<UILandscapePlacement>("UILandscapePlacement");
+    components.Register<UIShowWhenFilling>("UIShowWhenFilling");
 }
 
 }  // namespace game
