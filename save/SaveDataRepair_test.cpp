@@ -12,7 +12,7 @@ template <class T> std::vector<T> Items(const std::optional<List<T>>& list) {
 }
 
 // A skin table of 6 skins whose first character skin is 1 and first weapon skin is 3; 10 rows of stats.
-const SaveRepairInputs kInputs {10, 6, {1, 3}, 10};
+const SaveRepairInputs kRepairInputs {10, 6, {1, 3}, 10};
 
 struct RepairCase {
     const char* name;
@@ -31,7 +31,7 @@ TEST_P(Repair, GivesTheExpectedRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, Repair, ::testing::Values(
-    RepairCase {"new_install", [](SaveData&) {}, kInputs,
+    RepairCase {"new_install", [](SaveData&) {}, kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(Items(d.m_lootTypeCounts), (std::vector<int> {0, 0, 10, 0}));
                     EXPECT_EQ(Items(d.m_unlockSkinIndices), (std::vector<int> {1, 3}));
@@ -50,25 +50,25 @@ INSTANTIATE_TEST_SUITE_P(Save, Repair, ::testing::Values(
     RepairCase {"start_gold_is_an_input", [](SaveData&) {}, SaveRepairInputs {250, 1, {0, 0}, 1},
                 [](const SaveData& d) { EXPECT_EQ(Items(d.m_lootTypeCounts), (std::vector<int> {0, 0, 250, 0})); }},
     RepairCase {"short_loot_counts_padded_without_gold",
-                [](SaveData& d) { d.m_lootTypeCounts = List<int> {5, 7}; }, kInputs,
+                [](SaveData& d) { d.m_lootTypeCounts = List<int> {5, 7}; }, kRepairInputs,
                 [](const SaveData& d) { EXPECT_EQ(Items(d.m_lootTypeCounts), (std::vector<int> {5, 7, 0, 0})); }},
-    RepairCase {"empty_loot_counts_get_no_gold", [](SaveData& d) { d.m_lootTypeCounts.emplace(); }, kInputs,
+    RepairCase {"empty_loot_counts_get_no_gold", [](SaveData& d) { d.m_lootTypeCounts.emplace(); }, kRepairInputs,
                 [](const SaveData& d) { EXPECT_EQ(Items(d.m_lootTypeCounts), (std::vector<int> {0, 0, 0, 0})); }},
-    RepairCase {"stat_levels_clamped", [](SaveData& d) { d.m_statLevels = List<int> {99, -4, 3}; }, kInputs,
+    RepairCase {"stat_levels_clamped", [](SaveData& d) { d.m_statLevels = List<int> {99, -4, 3}; }, kRepairInputs,
                 [](const SaveData& d) { EXPECT_EQ(Items(d.m_statLevels), (std::vector<int> {9, 0, 3, 0, 0})); }},
     RepairCase {"one_equipped_skin_gets_the_first_weapon_skin",
                 [](SaveData& d) {
                     d.m_equippedSkins = List<int> {4};
                     d.m_unlockSkinIndices = List<int> {4, 3};
                 },
-                kInputs,
+                kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(Items(d.m_equippedSkins), (std::vector<int> {4, 3}));
                     EXPECT_EQ(Items(d.m_unlockSkinIndices), (std::vector<int> {4, 3, 3}));   // added again
                 }},
     RepairCase {"category_without_skins_equips_none", [](SaveData&) {}, SaveRepairInputs {10, 2, {0, -1}, 10},
                 [](const SaveData& d) { EXPECT_EQ(Items(d.m_equippedSkins), (std::vector<int> {0, -1})); }},
-    RepairCase {"skin_table_grew_by_two", [](SaveData& d) { d.m_rvWatchCounts = List<int> {1, 2, 3, 4}; }, kInputs,
+    RepairCase {"skin_table_grew_by_two", [](SaveData& d) { d.m_rvWatchCounts = List<int> {1, 2, 3, 4}; }, kRepairInputs,
                 [](const SaveData& d) { EXPECT_EQ(Items(d.m_rvWatchCounts), (std::vector<int> {1, 2, 3, 4, 0, 0})); }},
     RepairCase {"longer_lists_are_kept",
                 [](SaveData& d) {
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Save, Repair, ::testing::Values(
                     d.m_rvWatchCounts = List<int> {7, 7, 7, 7, 7, 7, 7, 7};
                     d.m_statLevels = List<int> {1, 1, 1, 1, 1, 1, 1};
                 },
-                kInputs,
+                kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(d.m_lootTypeCounts->Count(), 6);
                     EXPECT_EQ(d.m_buffs->Count(), 5);
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Save, Repair, ::testing::Values(
                     d.m_dungeonLevelIndex = 3;
                     d.m_playerLevel = 55;
                 },
-                kInputs,
+                kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(d.m_levelIndex, 0);
                     EXPECT_EQ(d.m_lastPeacefulLevelIndex, 0);

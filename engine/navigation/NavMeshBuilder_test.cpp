@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
 #include "engine/log/Log.h"
+#include "engine/navigation/NavTestLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,6 @@
 
 namespace engine {
 namespace {
-
-const Matrix4 kIdentity(1.f);
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 void AddFloor(NavMeshSource& source, float half) {
     const Vector3 floor[] = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
