@@ -30,7 +30,7 @@ protected:
         RegisterGameAudioContent(Content());
         Content().Components().Register<BaseAudioManager2D>("BaseAudioManager2D");
         m_sounds.push_back({"step", 6000, 0.1f, 0.2f});   // repeats vary in pitch
-        m_audio = &GetEngine().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioOptions {false, {}}));
+        m_audio = &GetEngine().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioOptions {.useDevice = false, .capture = {}, .mixUnheard = true}));
         testing::AddSoundTable(m_sounds, [this](const std::string& name, const std::string& json) {
             AddContent(name, json);
         });
@@ -213,10 +213,14 @@ TEST_F(AudioManagerTest, OneShotsOverlapAndAreReleasedTheFrameAfterTheyEnd) {
     EXPECT_EQ(audio.OneShotCount(), 0u);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(audio.PlaySound("tick"));
     EXPECT_EQ(audio.OneShotCount(), 3u);
-    EXPECT_NEAR(Level(), 3.f * one, 0.01f) << "each play has its own voice";
+    // Each play has its own voice, but three that start together are as loud as three unrelated sounds, not
+    // three times one.
+    EXPECT_NEAR(Level(), std::sqrt(3.f) * one, 0.01f);
     Frames(4);
     EXPECT_EQ(audio.OneShotCount(), 0u);
     EXPECT_EQ(Level(), 0.f);
+    ASSERT_TRUE(audio.PlaySound("tick"));
+    EXPECT_NEAR(Level(), one, 0.01f) << "a later frame starts the count again";
 }
 
 TEST_F(AudioManagerTest, PitchVariationMakesRepeatsDiffer) {

@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 
 #include <cassert>
+#include <cmath>
 
 namespace game {
 
@@ -63,6 +64,7 @@ void BaseAudioManager2D::Awake() {
     const size_t entries = m_soundTable ? m_soundTable->m_dataArray.size() : 0;
     m_loopAudioSources.assign(entries, {});
     m_soundMetas.assign(entries, {});
+    m_framePlays.assign(entries, {});
     m_audioSourceList.reserve(kOneShotCapacity);
     if (engine::Engine* engine = engine::Engine::CurrentOrNull()) m_random.Seed(engine->Options().seed ^ 0xA0D10u);
 
@@ -137,14 +139,20 @@ bool BaseAudioManager2D::PlaySound(SoundHandle sound) {
         // Voices that ended since the last clean-up; the mixer never has more than half the room alive.
         std::erase_if(m_audioSourceList, [&](engine::VoiceId v) { return !mixer.IsActive(v); });
     }
+    FramePlays& plays = m_framePlays[sound.index1 - 1];
+    const int64_t frame = GetWorld().GetTime().FrameCount();
+    if (plays.frame != frame) plays = FramePlays {frame, 0};
+    // The k-th play in a frame adds sqrt(k) - sqrt(k - 1) of the volume: n plays sum to sqrt(n) times one.
+    const auto k = static_cast<float>(plays.count + 1);
     engine::VoiceSettings settings;
-    settings.volume = entry->m_volume;
+    settings.volume = entry->m_volume * (std::sqrt(k) - std::sqrt(k - 1.f));
     if (entry->m_pitchVariation > 0.f) {
         settings.pitch = 1.f + m_random.Range(-entry->m_pitchVariation, entry->m_pitchVariation);
     }
     settings.group = engine::AudioGroup::Sfx;
     const engine::VoiceId voice = mixer.Play(entry->m_clip.Shared(), settings);
     if (!voice) return false;
+    ++plays.count;
     m_audioSourceList.push_back(voice);
     return true;
 }

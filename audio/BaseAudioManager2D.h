@@ -4,7 +4,9 @@
 // happens. One instance per run (InstanceBase); the game's AudioManager derives from it.
 //
 // Each effect played gets its own mixer voice, so any number overlap; a finished voice is let go after the frame's
-// last step. The music is the AudioSource on the manager's own object (its clip set by the designer), looped; it
+// last step. Plays of one id in one frame start on the same sample and would add up in phase (seven stones landing
+// together, seven times as loud as one): together they are only as loud as that many unrelated sounds, the square
+// root of their number times one. The music is the AudioSource on the manager's own object (its clip set by the designer), looped; it
 // pauses while the application is out of focus or a full-screen ad is shown (bus events), and "disabled" (the
 // player's music setting) silences it until it is enabled again.
 //
@@ -96,6 +98,10 @@ private:
         double lastTimePlayed = 0.0;   // unscaled seconds
         float cooldown = 0.f;          // 0: no play recorded yet
     };
+    struct FramePlays {   // how often an id started in one frame
+        int64_t frame = -1;
+        uint32_t count = 0;
+    };
 
     const SoundData* Entry(SoundHandle sound) const;
     void ApplyMusicState();
@@ -111,6 +117,7 @@ private:
     std::vector<engine::VoiceId> m_audioSourceList;                // one-shots still alive, room reserved
     std::vector<engine::Ref<engine::AudioSource>> m_loopAudioSources;   // by table index, created on first start
     std::vector<SoundMeta> m_soundMetas;                           // by table index
+    std::vector<FramePlays> m_framePlays;                          // by table index
     std::vector<uint32_t> m_listening;                             // bus ids, removed when destroyed
     BusSounds m_busSounds;
     engine::Random m_random;                                       // pitch variation, apart from the game's

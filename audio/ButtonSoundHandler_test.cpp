@@ -17,7 +17,7 @@ protected:
         engine::RegisterAudioDataTypes(Content());
         engine::RegisterAudioComponents(Content().Components());
         RegisterGameAudioContent(Content());
-        m_audio = &GetEngine().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioOptions {false, {}}));
+        m_audio = &GetEngine().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioOptions {.useDevice = false, .capture = {}, .mixUnheard = true}));
         testing::AddSoundTable(m_sounds, [this](const std::string& name, const std::string& json) {
             AddContent(name, json);
         });

@@ -1,7 +1,10 @@
-// The shipped sound table: it loads, has a sound for every id the game plays, and its clips are fit to play.
+// The shipped sound table: it loads, has a sound for every id the game plays, and its clips are fit to play: heard,
+// short, and each alone at most half of full scale, so the mix keeps room for a chord of them.
 
 #include "audio/SoundTable.h"
 #include "audio/TestSounds.h"
+
+#include <numeric>
 
 namespace game {
 namespace {
@@ -20,6 +23,9 @@ constexpr const char* kPlayedIds[] = {
 // Sounds heard many times in a row, which vary in pitch so they do not sound mechanical.
 constexpr const char* kVariedIds[] = {"player_footstep", "cut_wood", "cut_stone", "loot_collect_wood", "loot_build"};
 
+// -6 dBFS: the loudest any one sound may be at full settings.
+constexpr float kSoundCeiling = 0.5012f;
+
 class ShippedSounds : public engine::TestWorld {
 protected:
     ShippedSounds() {
@@ -32,16 +38,16 @@ protected:
     std::shared_ptr<const SoundTable> m_table;
 };
 
-TEST_F(ShippedSounds, EveryPlayedIdHasAnAudibleUnclippedSound) {
+TEST_F(ShippedSounds, EveryPlayedIdIsAudibleShortAndLeavesHeadroom) {
     ASSERT_TRUE(m_table);
     for (const char* id : kPlayedIds) {
         SCOPED_TRACE(id);
         const SoundData* entry = m_table->GetById(id);
         ASSERT_TRUE(entry);
         const engine::AudioClip& clip = *entry->m_clip;
-        const std::span<const float> samples(clip.Data(), clip.Length());
-        EXPECT_GT(testing::Peak(samples) * entry->m_volume, 0.05f);
-        EXPECT_LT(testing::Peak(samples), 0.999f) << "kept below full scale";
+        const float peak = testing::Peak({clip.Data(), clip.Length()}) * entry->m_volume;
+        EXPECT_GT(peak, 0.05f);
+        EXPECT_LE(peak, kSoundCeiling) << "at most -6 dBFS on its own";
         EXPECT_LT(clip.Duration(), std::string_view(id) == "music_main" ? 60.f : 2.5f);
     }
     EXPECT_EQ(m_table->m_dataArray.size(), std::size(kPlayedIds)) << "no sound nobody plays";
@@ -56,7 +62,7 @@ TEST_F(ShippedSounds, RepeatedSoundsVaryInPitch) {
     }
 }
 
-TEST_F(ShippedSounds, MusicIsASeamlessLoopOfNotes) {
+TEST_F(ShippedSounds, MusicIsASeamlessLoopOfNotesWithoutOffset) {
     ASSERT_TRUE(m_table);
     const SoundData* music = m_table->GetById("music_main");
     ASSERT_TRUE(music);
@@ -68,6 +74,8 @@ TEST_F(ShippedSounds, MusicIsASeamlessLoopOfNotes) {
     // Exactly its beats long, so the repeat falls on the beat.
     const engine::NoteSequence& notes = *clip.Notes();
     EXPECT_EQ(clip.Length(), static_cast<size_t>(std::lround(notes.beats * 60.0 / notes.tempo * 48000.0)));
+    const double mean = std::accumulate(clip.Data(), clip.Data() + clip.Length(), 0.0) / static_cast<double>(clip.Length());
+    EXPECT_LT(std::abs(mean), 1e-3) << "no DC offset";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The game's sound calls: PlaySound of a shipped sound by id and by resolved handle (with the heap allocations
-// counted inside the timed calls, which must stay at 0 after warm-up), and the synthesis of the whole shipped sound
-// set as the game does it at start-up.
+// counted inside the timed calls, which must stay at 0 after warm-up), a headless frame's audio with the music
+// and footsteps going, heard (mixed) and unheard, and the synthesis of the whole shipped sound set as the game does
+// it at start-up.
 
 #include "audio/AudioManager.h"
 #include "audio/GameAudio.h"
@@ -53,10 +54,11 @@ bool AddShippedAudio(engine::ContentLibrary& content) {
 
 // A headless engine with the null audio device and the game's manager on the shipped sound table.
 struct SoundWorld {
-    SoundWorld() {
+    explicit SoundWorld(bool heard = false) {
         engine::Log::SetPrinting(false);
         engine::ProcessState::ResetAll();
-        audio = &engine.AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioOptions {false, {}}));
+        audio = &engine.AddSystem(std::make_unique<engine::AudioSystem>(
+            engine::AudioOptions {.useDevice = false, .capture = {}, .mixUnheard = heard}));
         engine::RegisterAudioDataTypes(engine.Content());
         engine::RegisterAudioComponents(engine.Content().Components());
         RegisterGameAudioContent(engine.Content());
@@ -122,6 +124,22 @@ void BM_PlaySoundByHandle(benchmark::State& state) {
     RunPlays(state, world, [&] { return world.manager->PlaySound(footstep); });
 }
 BENCHMARK(BM_PlaySoundByHandle);
+
+// One headless frame (1/60 s) with the music looping and a footstep every fourth frame: mixed when something takes
+// the samples (argument 1), only moved on when nothing does (argument 0, the game's headless runs).
+void BM_AudioFrame(benchmark::State& state) {
+    SoundWorld world(state.range(0) != 0);
+    if (!world.ok) return state.SkipWithError("content");
+    world.manager->StartLoopSound("music_main");
+    const SoundHandle footstep = world.manager->Resolve("player_footstep");
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 4 == 0) world.manager->PlaySound(footstep);
+        world.engine.Frame();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AudioFrame)->Arg(0)->Arg(1);
 
 // Every clip of the shipped sound set (effects, jingles, the music loop) rendered from its description, and the
 // table checked and indexed, as CompileAll does at start-up. Reading the files is not timed.

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::SetPrinting(false);
     engine::ProcessState::ResetAll();
     engine::Engine engine;
-    engine.AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioOptions {false, {}}));
+    engine.AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioOptions {.useDevice = false, .capture = {}, .mixUnheard = true}));
     engine::ContentLibrary& content = engine.Content();
     engine::RegisterAudioDataTypes(content);
     engine::RegisterAudioComponents(content.Components());

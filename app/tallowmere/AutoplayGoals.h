@@ -2,8 +2,8 @@
 // The autoplay's choices that need no scene: which exits lead on, and whether the hero carries what a
 // construction still needs.
 
-#include "game/economy/LootType.h"
 #include "game/flow/LevelType.h"
+#include "game/shared/LootType.h"
 
 #include <array>
 

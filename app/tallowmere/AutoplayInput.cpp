@@ -135,7 +135,7 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     best = std::numeric_limits<float>::max();
 
     for (const auto& ref : level->Loots()) {
-        const auto* loot = dynamic_cast<const Loot*>(ref.Get());
+        const Loot* loot = ref.Get();
         if (loot && loot->IsActiveAndEnabled() && loot->State() == LootState::Idle && canTake(loot->m_lootType)) {
             consider(loot->GetTransform().Position(), "loot", 0.3f, best, loot);
         }

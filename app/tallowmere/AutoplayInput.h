@@ -12,7 +12,7 @@
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/scene/Ref.h"
-#include "game/characters/ICharacterInput.h"
+#include "game/shared/ICharacterInput.h"
 
 #include <cstdint>
 #include <optional>

@@ -9,16 +9,13 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UIComponents.h"
-#include "game/characters/CharacterServices.h"
 #include "game/characters/CharactersContent.h"
 #include "game/debug/FrameRateCounter.h"
 #include "game/economy/EconomyContent.h"
-#include "game/flow/CharacterSources.h"
 #include "game/flow/FlowContent.h"
 #include "game/flow/GameManager.h"
 #include "save/manager/SaveManagerContent.h"
 #include "ui/framework/UIFrameworkComponents.h"
-#include "ui/game/GameUIManager.h"
 #include "ui/game/UIGameComponents.h"
 
 namespace game {
@@ -45,9 +42,6 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     });
     RegisterFlowContent(content);
     RegisterCharactersContent(content);
-    // The characters read the tuning, the save record, the live level and the game's interface manager through
-    // these.
-    CharacterServices::SetSources(GameCharacterSources([]() -> ICharacterHud* { return GameUIManager::Instance(); }));
     RegisterEconomyContent(content);
     RegisterSaveManagerContent(content);
     components.Register<FrameRateCounter>("FrameRateCounter");

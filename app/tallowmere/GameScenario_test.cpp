@@ -16,11 +16,11 @@
 #include "game/economy/ConstructionTrigger.h"
 #include "game/economy/Loot.h"
 #include "game/economy/LootRequirement.h"
-#include "game/economy/NumberFormat.h"
 #include "game/economy/Resource.h"
 #include "game/economy/TreeObject.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/shared/NumberFormat.h"
 #include "save/SaveDataFunctions.h"
 #include "save/manager/UUID.h"
 #include "sdk/SdkServices.h"
@@ -437,7 +437,7 @@ TEST_F(GameScenario, AJoystickWalkIntoATreeSwingsOnceCutsTheGroundedSegmentAndTh
     const int woodBefore = holder->GetLootCount(LootType::Wood);
     const auto woodLoot = [&] {
         return std::count_if(level->Loots().begin(), level->Loots().end(), [](const auto& ref) {
-            const auto* loot = dynamic_cast<const Loot*>(ref.Get());
+            const Loot* loot = ref.Get();
             return loot && loot->m_lootType == LootType::Wood && loot->IsActiveAndEnabled();
         });
     };
@@ -475,7 +475,7 @@ TEST_F(GameScenario, AJoystickWalkIntoATreeSwingsOnceCutsTheGroundedSegmentAndTh
         const engine::Vector3 at = player->GetTransform().Position();
         const Loot* nearest = nullptr;
         for (const auto& ref : level->Loots()) {
-            const auto* loot = dynamic_cast<const Loot*>(ref.Get());
+            const Loot* loot = ref.Get();
             if (!loot || loot->m_lootType != LootType::Wood || !loot->IsActiveAndEnabled() ||
                 loot->State() != LootState::Idle) continue;
             if (!nearest || engine::Distance(loot->Position(), at) < engine::Distance(nearest->Position(), at)) nearest = loot;

@@ -32,8 +32,13 @@ void AnimationTrack::Describe(Fields<AnimationTrack>& f) {
      ("scale", &AnimationTrack::scale);
 }
 
+void AnimationEvent::Describe(Fields<AnimationEvent>& f) {
+    f("time", &AnimationEvent::time)("name", &AnimationEvent::name);
+}
+
 void AnimationClip::Describe(Fields<AnimationClip>& f) {
-    f("length", &AnimationClip::length)("loop", &AnimationClip::loop)("tracks", &AnimationClip::tracks);
+    f("length", &AnimationClip::length)("loop", &AnimationClip::loop)("tracks", &AnimationClip::tracks)
+     ("events", &AnimationClip::events);
 }
 
 namespace {
@@ -62,6 +67,18 @@ void CheckKeys(const std::vector<VectorKey>& keys, float length, const char* cha
         if (k > 0 && keys[k].time < keys[k - 1].time) c.Fail("key times must not decrease");
     }
 }
+
+void CheckEvents(const std::vector<AnimationEvent>& events, float length, DecodeContext& c) {
+    DecodeContext::Scope list(c, "events");
+    for (size_t i = 0; i < events.size(); ++i) {
+        DecodeContext::Scope item(c, i);
+        if (events[i].name.empty()) c.Fail("an event needs a name");
+        if (!(events[i].time >= 0.f && events[i].time <= length)) {
+            c.Fail(fmt::format("event time outside the clip's 0..{:g} s", length));
+        }
+        if (i > 0 && events[i].time < events[i - 1].time) c.Fail("event times must not decrease");
+    }
+}
 }  // namespace
 
 void AnimationClip::Link(DecodeContext& c) {
@@ -69,6 +86,7 @@ void AnimationClip::Link(DecodeContext& c) {
         DecodeContext::Scope s(c, "length");
         c.Fail("expected a length above 0 and at most 3600 seconds");
     }
+    CheckEvents(events, length, c);
     m_tracks.clear();
     m_times.clear();
     m_vectors.clear();

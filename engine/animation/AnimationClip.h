@@ -4,11 +4,13 @@
 //
 //   {"data": "AnimationClip", "values": {"length": 0.6, "loop": false, "tracks": [
 //       {"path": "Torso/ArmR", "rotation": [[0, [0, 0, 0]], [0.3, [-100, 0, 0]], [0.6, [0, 0, 0]]]},
-//       {"path": "Torso", "position": [[0, [0, 1, 0]], [0.3, [0, 0.9, 0]]]}]}}
+//       {"path": "Torso", "position": [[0, [0, 1, 0]], [0.3, [0, 0.9, 0]]]}],
+//     "events": [{"time": 0.3, "name": "swing_hit"}]}}
 //
 // Keys are [seconds, [x, y, z]]; rotations are Euler degrees like every rotation in content, and turn the short
 // way between neighbouring keys (split a turn of more than 180 degrees into several keys). Values are linear
-// between keys and held before the first and after the last.
+// between keys and held before the first and after the last. Events name moments of the clip (a foot touching the
+// ground) that the Animator reports as it plays past them.
 
 #include "engine/content/FieldsFwd.h"
 #include "engine/math/Math.h"
@@ -34,6 +36,12 @@ struct AnimationTrack {
     std::vector<VectorKey> scale;      // local scale
 };
 
+struct AnimationEvent {
+    static void Describe(Fields<AnimationEvent>& f);
+    float time = 0.f;   // seconds into the clip
+    std::string name;   // what listeners wait for ("footstep")
+};
+
 enum AnimatedChannel : uint8_t { kChannelPosition = 1, kChannelRotation = 2, kChannelScale = 4 };
 
 class AnimationClip {
@@ -42,6 +50,7 @@ public:
     float length = 1.f;   // seconds
     bool loop = true;     // wraps round at the end; otherwise holds the last pose
     std::vector<AnimationTrack> tracks;
+    std::vector<AnimationEvent> events;   // in time order
 
     // Checks the keys and builds the sampling tables; called by the content library after decoding.
     void Link(DecodeContext& context);

@@ -40,6 +40,7 @@ void Animator::Initialise() {
     m_values.clear();
     m_layers.clear();
     m_parts.clear();
+    m_passedEvents.clear();
     m_bound = false;
     if (!m_ready) return;
     for (const AnimatorParameter& p : m_ready->parameters) {
@@ -201,6 +202,12 @@ std::optional<float> Animator::GetLayerWeight(int layer) const {
     return m_layers[layer].weight;
 }
 
+std::optional<int> Animator::FindClipEvent(std::string_view name) const {
+    const AnimatorController* controller = m_controller.Get();
+    const int id = controller ? controller->FindEvent(name) : -1;
+    return id < 0 ? std::nullopt : std::optional<int>(id);
+}
+
 // ------------------------------------------------------------------------------------------------ evaluation
 
 float Animator::StateSpeed(const AnimatorController::State& state) const {
@@ -271,12 +278,40 @@ void Animator::Start(int layer, const AnimatorController::Transition& t) {
     }
 }
 
+// The events of a state between two of its times: those at or after `from` and before `to`, so each fires once
+// per pass however the frames fall. A frame longer than a whole pass reports each event once.
+void Animator::PassCues(int layer, int stateIndex, float from, float to) {
+    const AnimatorController::State& state = m_ready->GetState(layer, stateIndex);
+    if (state.cueCount == 0 || !(to > from)) return;
+    float begin = from / state.length;
+    const float end = to / state.length;
+    if (!state.loop) {
+        for (uint32_t i = 0; i < state.cueCount; ++i) {
+            const float at = m_ready->GetCue(state.firstCue + i).at;
+            if (begin <= at && at < end) m_passedEvents.push_back(m_ready->GetCue(state.firstCue + i).event);
+        }
+        return;
+    }
+    begin = std::max(begin, end - 1.f);
+    for (float pass = std::floor(begin); pass <= end; pass += 1.f) {
+        for (uint32_t i = 0; i < state.cueCount; ++i) {
+            const AnimatorController::Cue& cue = m_ready->GetCue(state.firstCue + i);
+            const float at = pass + cue.at;
+            if (begin <= at && at < end) m_passedEvents.push_back(cue.event);
+        }
+    }
+}
+
 void Animator::StepLayer(int layer, float deltaTime) {
     LayerRun& run = m_layers[layer];
     run.previousNormalized = Normalized(layer, run.current, run.time);
+    const float before = run.time;
     run.time += deltaTime * StateSpeed(m_ready->GetState(layer, run.current));
+    PassCues(layer, run.current, before, run.time);
     if (run.next >= 0) {
+        const float nextBefore = run.nextTime;
         run.nextTime += deltaTime * StateSpeed(m_ready->GetState(layer, run.next));
+        PassCues(layer, run.next, nextBefore, run.nextTime);
         run.fade += deltaTime;
         if (run.fade >= run.fadeDuration) {
             run.current = run.next;
@@ -398,6 +433,13 @@ void Animator::Evaluate(float deltaTime) {
         AddState(l, run.next, run.nextTime, run.weight * fade);
     }
     WritePose();
+    RaisePassedEvents();
+}
+
+// After the stepping, so a listener that changes the animator (its controller, even) changes no state in use.
+void Animator::RaisePassedEvents() {
+    for (size_t i = 0; i < m_passedEvents.size(); ++i) m_onClipEvent(m_passedEvents[i]);
+    m_passedEvents.clear();
 }
 
 }  // namespace engine

@@ -7,12 +7,16 @@
 // An AnimationSystem evaluates every enabled animator after LateUpdate; a disabled animator (or one on an
 // inactive object) is off that list and costs nothing, and resumes where it stopped. Runtime lookups of names
 // the controller does not have return false / none.
+//
+// Clip events are reported once each time a playing state passes them (both states of a cross-fade), after the
+// frame's pose is written: OnClipEvent raises the event's id, which FindClipEvent gives for a name.
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/time/Event.h"
 
 #include <optional>
 #include <string_view>
@@ -56,6 +60,10 @@ public:
     bool SetLayerWeight(int layer, float weight);
     std::optional<float> GetLayerWeight(int layer) const;
 
+    // ---- clip events
+    std::optional<int> FindClipEvent(std::string_view name) const;   // none when no clip of the controller has it
+    Event<int>& OnClipEvent() { return m_onClipEvent; }
+
     // Finds the animated parts again (after parts were added or replaced); keeps the rest pose of known ones.
     void Rebind();
     // Advances the state machines by deltaTime seconds and poses the parts. Called by the AnimationSystem.
@@ -90,6 +98,8 @@ private:
     bool ConditionsHold(const AnimatorController::Transition& t) const;
     void Start(int layer, const AnimatorController::Transition& t);
     void StepLayer(int layer, float deltaTime);
+    void PassCues(int layer, int state, float from, float to);
+    void RaisePassedEvents();
     void ApplyState(int layer, int state, float time, float weight);
     void AddState(int layer, int state, float time, float weight);
     void WritePose();
@@ -103,6 +113,8 @@ private:
     std::vector<Quaternion> m_restRotation, m_rotation, m_belowRotation;
     AnimationSystem* m_system = nullptr;
     uint32_t m_systemIndex = 0;
+    std::vector<int> m_passedEvents;   // this evaluation's, raised once the pose is written
+    Event<int> m_onClipEvent;
 };
 
 }  // namespace engine

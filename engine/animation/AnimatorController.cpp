@@ -2,6 +2,7 @@
 
 #include "engine/content/Fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -149,6 +150,11 @@ int AnimatorController::FindState(int layer, std::string_view name) const {
     return -1;
 }
 
+int AnimatorController::FindEvent(std::string_view name) const {
+    const auto found = std::find(m_eventNames.begin(), m_eventNames.end(), name);
+    return found == m_eventNames.end() ? -1 : static_cast<int>(found - m_eventNames.begin());
+}
+
 void AnimatorController::Link(DecodeContext& c) {
     m_layers.clear();
     m_states.clear();
@@ -156,6 +162,8 @@ void AnimatorController::Link(DecodeContext& c) {
     m_conditions.clear();
     m_trackSlots.clear();
     m_bindings.clear();
+    m_cues.clear();
+    m_eventNames.clear();
 
     {
         Scope list(c, "parameters");
@@ -230,6 +238,18 @@ void AnimatorController::Link(DecodeContext& c) {
                         m_trackSlots.push_back(it->second);
                     }
                 }
+                resolvedState.firstCue = static_cast<uint32_t>(m_cues.size());
+                if (const AnimationClip* clip = resolvedState.clip) {
+                    for (const AnimationEvent& e : clip->events) {
+                        int id = FindEvent(e.name);
+                        if (id < 0) {
+                            id = static_cast<int>(m_eventNames.size());
+                            m_eventNames.push_back(e.name);
+                        }
+                        m_cues.push_back(Cue{e.time / clip->length, id});
+                    }
+                }
+                resolvedState.cueCount = static_cast<uint32_t>(m_cues.size()) - resolvedState.firstCue;
                 Scope transitions(c, "transitions");
                 resolvedState.firstTransition = AddTransitions(state.transitions, layer, false, c);
                 resolvedState.transitionCount = static_cast<uint32_t>(state.transitions.size());

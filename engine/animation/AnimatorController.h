@@ -124,6 +124,11 @@ public:
         uint32_t firstCondition;
         uint32_t conditionCount;
     };
+    // A clip event: where in one pass of its state (0..1) and the id of its name.
+    struct Cue {
+        float at;
+        int event;
+    };
     struct State {
         const AnimationClip* clip;   // kept alive by the AssetRef in `layers`
         float length;
@@ -133,6 +138,8 @@ public:
         uint32_t firstTransition;
         uint32_t transitionCount;
         uint32_t firstTrackSlot;   // the clip's track i drives binding TrackSlot(firstTrackSlot + i)
+        uint32_t firstCue;         // the clip's events, in time order
+        uint32_t cueCount;
     };
     struct Layer {
         uint32_t firstState;
@@ -152,12 +159,15 @@ public:
     const Transition& GetTransition(uint32_t index) const { return m_transitions[index]; }
     const Condition& GetCondition(uint32_t index) const { return m_conditions[index]; }
     uint32_t TrackSlot(uint32_t index) const { return m_trackSlots[index]; }
+    const Cue& GetCue(uint32_t index) const { return m_cues[index]; }
     const std::vector<Binding>& Bindings() const { return m_bindings; }
 
     // -1 when there is no such name.
     int FindParameter(std::string_view name) const;
     int FindLayer(std::string_view name) const;
     int FindState(int layer, std::string_view name) const;
+    // The id of an event name some state's clip has.
+    int FindEvent(std::string_view name) const;
 
 private:
     uint32_t AddTransitions(const std::vector<AnimatorTransition>& list, const AnimatorLayer& layer, bool anyState,
@@ -169,6 +179,8 @@ private:
     std::vector<Condition> m_conditions;
     std::vector<uint32_t> m_trackSlots;
     std::vector<Binding> m_bindings;
+    std::vector<Cue> m_cues;
+    std::vector<std::string> m_eventNames;   // by id
 };
 
 }  // namespace engine

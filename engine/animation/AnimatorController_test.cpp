@@ -128,7 +128,17 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"data": "AnimationClip", "values": {"tracks": [{"path": "Arm"}]}})",
                       "/values/tracks/0: a track needs position, rotation or scale keys"},
         LoadErrorCase{"clip_without_length", R"({"data": "AnimationClip", "values": {"length": 0}})",
-                      "/values/length: expected a length above 0"}),
+                      "/values/length: expected a length above 0"},
+        LoadErrorCase{"clip_event_past_its_length",
+                      R"({"data": "AnimationClip", "values": {"length": 0.6, "events": [{"time": 0.7, "name": "step"}]}})",
+                      "/values/events/0: event time outside the clip's 0..0.6 s"},
+        LoadErrorCase{"clip_events_out_of_order",
+                      R"({"data": "AnimationClip", "values": {"events": [{"time": 0.5, "name": "step"},
+                          {"time": 0.2, "name": "step"}]}})",
+                      "/values/events/1: event times must not decrease"},
+        LoadErrorCase{"clip_event_without_a_name",
+                      R"({"data": "AnimationClip", "values": {"events": [{"time": 0.5}]}})",
+                      "/values/events/0: an event needs a name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #undef CONTROLLER

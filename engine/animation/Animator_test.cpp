@@ -343,6 +343,88 @@ TEST_F(AnimatorBlend, LayerWeightBlendsOverTheLayersBelow) {
 
 // ------------------------------------------------------------------------------------------------ lookups and culling
 
+// ------------------------------------------------------------------------------------------------ clip events
+
+struct ClipEventCase {
+    const char* name;
+    bool loop;
+    const char* events;   // of a 0.5 s clip
+    float speed;          // the animator's
+    int expected;         // events reported in 185 frames of 1/60 s (just over six passes at speed 1)
+};
+
+class AnimatorClipEvents : public AnimatorTest, public ::testing::WithParamInterface<ClipEventCase> {};
+
+// A counted event must come once per pass of its clip, whatever the frame length and the playback speed.
+TEST_P(AnimatorClipEvents, ReportsEachEventOncePerPass) {
+    const ClipEventCase& c = GetParam();
+    AddContent("anim/steps", std::string(R"({"data": "AnimationClip", "values": {"length": 0.5, "loop": )") +
+                                 (c.loop ? "true" : "false") + R"(, "events": )" + c.events + R"(, "tracks": [
+        {"path": "LegL", "rotation": [[0, [30, 0, 0]], [0.25, [-30, 0, 0]], [0.5, [30, 0, 0]]]}]}})");
+    AddContent("anim/walker", R"({"data": "AnimatorController", "values": {"layers": [
+        {"name": "Base", "states": [{"name": "Walk", "clip": "anim/steps"}]}]}})");
+    Animator& walker = Spawn("anim/walker");
+    walker.m_speed = c.speed;
+    const std::optional<int> step = walker.FindClipEvent("step");
+    ASSERT_TRUE(step.has_value());
+    EXPECT_EQ(walker.FindClipEvent("jump"), std::nullopt);
+    int steps = 0, others = 0;
+    const Subscription counting = walker.OnClipEvent().Subscribe([&](int id) { (id == *step ? steps : others) += 1; });
+    Frames(185);
+    EXPECT_EQ(steps, c.expected);
+    const bool lands = std::string_view(c.events).find("land") != std::string_view::npos;
+    EXPECT_EQ(others, lands ? (c.loop ? 6 : 1) : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Animator, AnimatorClipEvents,
+    ::testing::Values(
+        ClipEventCase{"two_contacts_a_pass", true, R"([{"time": 0, "name": "step"}, {"time": 0.25, "name": "step"}])",
+                      1.f, 13},
+        ClipEventCase{"twice_the_speed_twice_the_rate", true,
+                      R"([{"time": 0, "name": "step"}, {"time": 0.25, "name": "step"}])", 2.f, 25},
+        ClipEventCase{"event_on_the_loop_point_is_not_doubled", true, R"([{"time": 0.5, "name": "step"}])", 1.f, 6},
+        ClipEventCase{"two_names_are_told_apart", true,
+                      R"([{"time": 0.1, "name": "step"}, {"time": 0.3, "name": "land"}])", 1.f, 6},
+        ClipEventCase{"held_clip_reports_its_end_once", false,
+                      R"([{"time": 0.2, "name": "step"}, {"time": 0.5, "name": "land"}])", 1.f, 1},
+        // A stall of more than a pass per frame does not burst out every pass it skipped.
+        ClipEventCase{"frame_longer_than_a_pass_reports_each_once", true, R"([{"time": 0.25, "name": "step"}])",
+                      60.f, 185},
+        ClipEventCase{"stopped_animator_reports_nothing", true, R"([{"time": 0.25, "name": "step"}])", 0.f, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Walking starts with a footfall: the destination's events already count during the cross-fade into it.
+TEST_F(AnimatorTest, CrossFadeReportsTheEventsOfTheStateItFadesTo) {
+    AddContent("anim/idle", R"({"data": "AnimationClip", "values": {"length": 1}})");
+    AddContent("anim/steps", R"({"data": "AnimationClip", "values": {"length": 0.5,
+        "events": [{"time": 0, "name": "step"}, {"time": 0.25, "name": "step"}]}})");
+    AddContent("anim/walker", R"({"data": "AnimatorController", "values": {
+        "parameters": [{"name": "Speed", "type": "Float"}],
+        "layers": [{"name": "Base", "states": [
+            {"name": "Idle", "clip": "anim/idle", "transitions": [{"to": "Walk", "duration": 0.2,
+                "conditions": [{"parameter": "Speed", "mode": "Greater", "threshold": 0.1}]}]},
+            {"name": "Walk", "clip": "anim/steps", "transitions": [{"to": "Idle", "duration": 0.2,
+                "conditions": [{"parameter": "Speed", "mode": "Less", "threshold": 0.1}]}]}]}]}})");
+    Animator& walker = Spawn("anim/walker");
+    int steps = 0;
+    const Subscription counting = walker.OnClipEvent().Subscribe([&](int) { ++steps; });
+    Frames(30);
+    EXPECT_EQ(steps, 0) << "standing";
+    walker.SetFloat("Speed", 1.f);
+    Frames(2);
+    EXPECT_TRUE(walker.IsInTransition(0));
+    EXPECT_EQ(steps, 1) << "the first footfall as the walk fades in";
+    Frames(30);   // the rest of the first pass and the start of the second
+    EXPECT_EQ(steps, 3);
+    walker.SetFloat("Speed", 0.f);
+    Frames(60);
+    EXPECT_LE(steps, 4) << "the fade out may finish a pass, then the steps stop";
+    const int stopped = steps;
+    Frames(60);
+    EXPECT_EQ(steps, stopped);
+}
+
 TEST_F(AnimatorTest, UnknownNamesAtRunTimeAnswerNoneOrFalse) {
     for (const auto& [name, json] : kKnightClips) AddContent(name, json);
     Animator& knight = Spawn("anim/knight");

@@ -150,12 +150,15 @@ void AudioMixer::Apply(const Request& request) {
     }
 }
 
-void AudioMixer::Mix(float* out, int frames) {
+void AudioMixer::ApplyRequests() {
     const size_t tail = m_queueTail.load(std::memory_order_acquire);
     size_t head = m_queueHead.load(std::memory_order_relaxed);
     for (; head != tail; ++head) Apply(m_queue[head % kQueueCapacity]);
     m_queueHead.store(head, std::memory_order_release);
+}
 
+void AudioMixer::Mix(float* out, int frames) {
+    ApplyRequests();
     std::fill(out, out + frames, 0.f);
     const float master = m_masterGain.load(std::memory_order_relaxed);
     std::array<float, kAudioGroupCount> groupGain;
@@ -191,6 +194,25 @@ void AudioMixer::Mix(float* out, int frames) {
         if (voice.active && !voice.loop && position >= end) Finish(voice, v);
     }
     for (int n = 0; n < frames; ++n) out[n] = Limit(out[n]);
+}
+
+// Mix reads a looping voice at (position + n * step) mod end for n = 0 .. frames - 1 and leaves it one step past
+// the last of those; a voice that does not loop simply moves frames steps and ends once it is past its end.
+void AudioMixer::Advance(int frames) {
+    ApplyRequests();
+    if (frames <= 0) return;
+    const auto count = static_cast<uint64_t>(frames);
+    for (size_t v = 0; v < m_voices.size(); ++v) {
+        Voice& voice = m_voices[v];
+        if (!voice.active || voice.paused) continue;
+        const uint64_t end = voice.length << 32;
+        if (voice.loop) {
+            voice.position = (voice.position + (count - 1) * voice.step) % end + voice.step;
+            continue;
+        }
+        voice.position += count * voice.step;
+        if (voice.position >= end) Finish(voice, v);
+    }
 }
 
 // Samples up to the knee pass unchanged; above it the curve bends smoothly toward full scale, so a chord of loud

@@ -66,6 +66,9 @@ public:
     // ---- audio thread
     // Writes `frames` mono samples in -1..1.
     void Mix(float* out, int frames);
+    // As Mix, for output nobody hears: every voice moves on and ends exactly as Mix would move and end it, but no
+    // sample is read or summed.
+    void Advance(int frames);
     // The mix bus's limiter: identity up to 0.8, then a soft bend that never reaches past ±1.
     static float Limit(float sample);
 
@@ -101,6 +104,7 @@ private:
     const Slot* Live(VoiceId voice) const;
     bool Push(const Request& request);
     void Send(VoiceId voice, Op op, float value);
+    void ApplyRequests();
     void Apply(const Request& request);
     void Finish(Voice& voice, size_t slot);
     static uint64_t StepFor(float pitch);

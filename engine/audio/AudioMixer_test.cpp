@@ -120,6 +120,63 @@ TEST_F(MixerTest, LoopWrapsToTheStart) {
     EXPECT_FALSE(m_mixer.IsActive(voice));
 }
 
+// ------------------------------------------------------------------------------------------------ unheard output
+
+struct AdvanceCase {
+    const char* name;
+    VoiceSettings settings;
+    size_t clipLength;
+    std::vector<int> buffers;   // lengths of the buffers moved past, in turn
+};
+
+class MixerAdvance : public ::testing::TestWithParam<AdvanceCase> {};
+
+// Moving past output nobody hears must keep every voice where mixing would have left it: it ends in the same
+// buffer, and once mixing resumes it sounds from the same place.
+TEST_P(MixerAdvance, LeavesVoicesWhereMixingWould) {
+    const AdvanceCase& c = GetParam();
+    AudioMixer mixed, advanced;
+    const auto clip = Ramp(c.clipLength);
+    const VoiceId a = mixed.Play(clip, c.settings);
+    const VoiceId b = advanced.Play(clip, c.settings);
+    std::vector<float> out;
+    for (size_t i = 0; i < c.buffers.size(); ++i) {
+        out.resize(static_cast<size_t>(c.buffers[i]));
+        mixed.Mix(out.data(), c.buffers[i]);
+        advanced.Advance(c.buffers[i]);
+        ASSERT_EQ(mixed.IsActive(a), advanced.IsActive(b)) << "after buffer " << i;
+    }
+    std::vector<float> heard(64), heardToo(64);
+    mixed.Mix(heard.data(), 64);
+    advanced.Mix(heardToo.data(), 64);
+    EXPECT_EQ(heard, heardToo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixer, MixerAdvance, ::testing::Values(
+    AdvanceCase {"one_shot_ends_in_the_same_buffer", {}, 1000, {300, 300, 300, 99, 1, 5}},
+    AdvanceCase {"one_shot_ending_with_a_buffer", {}, 600, {300, 300, 10}},
+    AdvanceCase {"pitched_one_shot", {.pitch = 1.37f}, 1000, {200, 200, 200, 200, 200}},
+    AdvanceCase {"loop_wraps_many_times", {.loop = true}, 100, {250, 799, 1, 4000}},
+    AdvanceCase {"pitched_loop", {.pitch = 2.71f, .loop = true}, 333, {800, 801, 799, 48000}},
+    AdvanceCase {"slow_loop_across_its_end", {.pitch = 0.3f, .loop = true}, 100, {330, 3, 1}},
+    AdvanceCase {"paused_voice_waits", {.paused = true}, 100, {800, 800}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A stop sent while nobody listens still ends the voice and frees its slot.
+TEST(MixerAdvanceRequests, StopsAndSettingsAreAppliedUnheard) {
+    AudioMixer mixer;
+    const VoiceId loop = mixer.Play(Ramp(100), VoiceSettings {.loop = true});
+    const VoiceId paused = mixer.Play(Ramp(100), VoiceSettings {.paused = true});
+    mixer.Advance(800);
+    mixer.Stop(loop);
+    mixer.SetPaused(paused, false);
+    mixer.Advance(800);
+    mixer.Collect();
+    EXPECT_FALSE(mixer.IsActive(loop));
+    EXPECT_FALSE(mixer.IsActive(paused)) << "unpaused, it played to its end";
+    EXPECT_EQ(mixer.ActiveVoices(), 0);
+}
+
 struct PitchCase {
     const char* name;
     float pitch;

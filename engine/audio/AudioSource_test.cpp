@@ -31,7 +31,7 @@ protected:
         AddContent("sounds/beep", kBeep);
         AddContent("sounds/tick", kTick);
     }
-    AudioSystem& AddAudio(AudioOptions options = {.useDevice = false}) {
+    AudioSystem& AddAudio(AudioOptions options = {.useDevice = false, .capture = {}, .mixUnheard = true}) {
         return GetEngine().AddSystem(std::make_unique<AudioSystem>(options));
     }
     AudioSource& Speaker() {
@@ -51,6 +51,28 @@ TEST_F(AudioTest, NullDeviceMixesEachFrameOnTheGameThread) {
     Frames(40);   // past the 0.6 s clip
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(Peak(audio.LastFrameSamples()), 0.f);
+}
+
+// A headless run nobody listens to mixes nothing, yet its sounds start, last and end frame for frame as when heard.
+TEST_F(AudioTest, UnheardNullDeviceKeepsTheTimingWithoutMixing) {
+    AudioSystem& audio = AddAudio({.useDevice = false, .capture = {}, .mixUnheard = false});
+    AudioSource& source = Speaker();
+    int playingFrames = 0;
+    for (int f = 0; f < 60; ++f) {
+        Frames(1);
+        EXPECT_TRUE(audio.LastFrameSamples().empty());
+        playingFrames += source.IsPlaying();
+    }
+    // The 0.6 s clip is 36 frames of 800 samples, over as the 36th is moved past: playing after 35 of them.
+    EXPECT_EQ(playingFrames, 35);
+    EXPECT_EQ(audio.MixedSamples(), 60 * 800);
+    source.SetLoop(true);
+    source.Play();
+    Frames(120);
+    EXPECT_TRUE(source.IsPlaying()) << "a loop goes on";
+    source.Stop();
+    Frames(1);
+    EXPECT_EQ(audio.Mixer().ActiveVoices(), 0);
 }
 
 TEST_F(AudioTest, GroupVolumeReachesTheSource) {
@@ -92,7 +114,7 @@ TEST_F(AudioTest, StopPauseAndDisable) {
 }
 
 TEST_F(AudioTest, LoopAndPitchReachThePlayingVoice) {
-    AudioSystem& audio = AddAudio();
+    AddAudio();
     AudioSource& source = Speaker();
     source.SetLoop(true);
     Frames(60);   // past the clip's length

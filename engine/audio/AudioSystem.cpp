@@ -8,7 +8,7 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(AudioOptions options) {
+AudioSystem::AudioSystem(AudioOptions options) : m_mixUnheard(options.mixUnheard) {
     if (options.useDevice && !options.capture) m_device = OpenSdlAudioDevice(m_mixer);
     if (!m_device) m_device = std::make_unique<NullAudioDevice>();
     if (options.capture && m_capture.Open(*options.capture, AudioMixer::kSampleRate)) {
@@ -38,11 +38,17 @@ void AudioSystem::EndFrame() {
         m_pendingSamples += std::max(0.0, delta) * AudioMixer::kSampleRate;
         const double whole = std::floor(m_pendingSamples);
         m_pendingSamples -= whole;
-        m_frameSamples = static_cast<size_t>(whole);
-        if (m_frameBuffer.size() < m_frameSamples) m_frameBuffer.resize(m_frameSamples);
-        m_mixer.Mix(m_frameBuffer.data(), static_cast<int>(m_frameSamples));
-        m_mixedSamples += static_cast<int64_t>(m_frameSamples);
-        if (m_capture.IsOpen()) m_capture.Append(LastFrameSamples());
+        const auto samples = static_cast<size_t>(whole);
+        m_mixedSamples += static_cast<int64_t>(samples);
+        if (IsHeard()) {
+            m_frameSamples = samples;
+            if (m_frameBuffer.size() < m_frameSamples) m_frameBuffer.resize(m_frameSamples);
+            m_mixer.Mix(m_frameBuffer.data(), static_cast<int>(m_frameSamples));
+            if (m_capture.IsOpen()) m_capture.Append(LastFrameSamples());
+        } else {
+            m_frameSamples = 0;
+            m_mixer.Advance(static_cast<int>(samples));
+        }
     }
     m_mixer.Collect();
 }

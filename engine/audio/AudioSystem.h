@@ -5,7 +5,9 @@
 //
 // With the null device (headless, no sound card, SDL's dummy driver, or a capture) the mixer runs on the game
 // thread at the end of each frame, for exactly the frame's unscaled length of samples, so a run with a fixed
-// frame delta gives the same samples every time; a capture writes them to a WAV file.
+// frame delta gives the same samples every time; a capture writes them to a WAV file. When nothing takes the
+// samples (no capture, and no test asked for them) the voices only move on: each sound still plays for its
+// length and ends when it would have, but nothing is summed.
 
 #include "engine/app/EngineSystem.h"
 #include "engine/audio/AudioDevice.h"
@@ -24,6 +26,8 @@ namespace engine {
 struct AudioOptions {
     bool useDevice = true;                           // false: the null device
     std::optional<std::filesystem::path> capture;    // --audio-capture FILE (uses the null device)
+    bool mixUnheard = false;                         // null device without a capture: mix anyway, for
+                                                     // LastFrameSamples (tests listen there)
 };
 
 class AudioSystem final : public EngineSystem {
@@ -38,12 +42,14 @@ public:
 
     void EndFrame() override;
 
-    // Null device: the samples mixed at the end of the last frame.
+    // Null device: the samples mixed at the end of the last frame; none when nobody listens.
     std::span<const float> LastFrameSamples() const { return {m_frameBuffer.data(), m_frameSamples}; }
-    // Null device: every sample mixed so far.
+    // Null device: every sample played so far, whether mixed or only moved past.
     int64_t MixedSamples() const { return m_mixedSamples; }
 
 private:
+    bool IsHeard() const { return m_capture.IsOpen() || m_mixUnheard; }
+
     AudioMixer m_mixer;   // before the device, which may call it until it is closed
     std::unique_ptr<AudioDevice> m_device;
     WavWriter m_capture;
@@ -51,6 +57,7 @@ private:
     size_t m_frameSamples = 0;
     double m_pendingSamples = 0.0;
     int64_t m_mixedSamples = 0;
+    bool m_mixUnheard = false;
     Subscription m_onPause;
 };
 

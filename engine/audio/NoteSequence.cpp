@@ -17,6 +17,8 @@ constexpr int kNoteRate = AudioClip::kSampleRate;
 constexpr size_t kMaxLineText = 4096;   // characters of one line of notes
 constexpr float kMinNoteBeats = 1.f / 64.f;
 constexpr float kMaxNoteBeats = 16.f;
+// The pole of the offset filter: a high-pass at about 10 Hz, far below any note.
+constexpr float kOffsetPole = 0.99869f;
 
 struct Note {
     double beat;     // start, in beats from the sequence's start
@@ -127,6 +129,22 @@ std::optional<std::string> OutOfRange(float value, float min, float max, const c
     if (value >= min && value <= max) return std::nullopt;
     return fmt::format("expected {:g} to {:g}{}, got {:g}", min, max, unit, value);
 }
+// Squares of uneven duty and notes that start off-centre leave the sum off-centre: a DC offset that wastes
+// headroom and thumps when the music starts or stops. A one-pole high-pass takes it out. A loop is filtered as it
+// repeats: the first pass settles the filter at the loop's own end, the second is kept, so the seam stays smooth.
+void RemoveOffset(std::vector<float>& samples, bool loop) {
+    float input = 0.f, output = 0.f;
+    const auto pass = [&](bool keep) {
+        for (float& s : samples) {
+            output = s - input + kOffsetPole * output;
+            input = s;
+            if (keep) s = output;
+        }
+    };
+    if (loop) pass(false);
+    pass(true);
+}
+
 }  // namespace
 
 void NoteTrack::Describe(Fields<NoteTrack>& f) {
@@ -205,6 +223,7 @@ std::vector<float> NoteSequence::Render() const {
             }
         }
     }
+    RemoveOffset(out, loop);
     for (float& s : out) s = std::clamp(s, -1.f, 1.f);
     return out;
 }

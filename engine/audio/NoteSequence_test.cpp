@@ -69,6 +69,25 @@ TEST(NoteSequenceRender, LoopIsExactlyItsBeatsAndTheLastTailWrapsToTheStart) {
     EXPECT_LT(Rms(once, 0, kRate / 10), 1e-6f);
 }
 
+// A square of duty 0.25 sits three quarters of its time low: summed as it is, a held note is off-centre by half its
+// level. The rendered music is centred, looped or not.
+TEST(NoteSequenceRender, UnevenSquaresLeaveNoOffset) {
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "loop" : "once");
+        NoteSequence sequence = Sine("C4:2 r E4:1", 4.f, loop, 0.05f);
+        sequence.tracks[0].instrument.wave = SynthWave::Square;
+        sequence.tracks[0].instrument.duty = 0.25f;
+        sequence.tracks[0].gate = 0.9f;
+        ASSERT_EQ(sequence.Check(), std::nullopt);
+        const auto samples = sequence.Render();
+        double sum = 0;
+        for (float s : samples) sum += s;
+        const double mean = sum / static_cast<double>(samples.size());
+        EXPECT_LT(std::fabs(mean), 2e-3) << "of a note level of 0.5";
+        EXPECT_GT(Rms(samples, 0, kRate), 0.2f) << "the notes themselves are kept";
+    }
+}
+
 class NoteContent : public TestWorld {
 protected:
     NoteContent() { RegisterAudioDataTypes(Content()); }

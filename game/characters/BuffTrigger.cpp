@@ -3,9 +3,10 @@
 #include "engine/content/Fields.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
-#include "game/characters/BuffDataCodec.h"
-#include "game/characters/CharacterServices.h"
+#include "game/characters/IBuffOfferWindow.h"
+#include "game/characters/ICharacterHud.h"
 #include "game/characters/TriggerEventForwarder.h"
+#include "game/shared/BuffDataCodec.h"
 
 #include <cctype>
 
@@ -57,7 +58,7 @@ void BuffTrigger::OnEnter(engine::Collider& other) {
     static const engine::Tag playerTag = engine::Tag::Of("Player");
     if (!other.GetGameObject().CompareTag(playerTag)) return;
     if (m_timerNoPickup.State() == TimerState::Running || IsWindowOpen()) return;
-    ICharacterHud* hud = CharacterServices::Hud();
+    ICharacterHud* hud = ICharacterHud::Instance();
     if (!hud) return;
     engine::Ref<BuffTrigger> self(this);
     m_window = hud->OpenGetBuffWindow(m_buffType, m_buffData, PlacementOf(m_buffType), [self] {

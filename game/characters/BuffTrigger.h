@@ -9,7 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
-#include "game/characters/BuffType.h"
+#include "game/shared/BuffType.h"
 #include "save/SaveData.h"
 
 #include <string>

@@ -46,24 +46,24 @@ protected:
 
 TEST_F(BuffTriggerTest, OffersItsBuffWhenThePlayerWalksInAfterTheDelay) {
     WalkIn();   // too early: nothing, and standing there does not count later
-    EXPECT_EQ(m_hud.m_offersOpened, 0);
+    EXPECT_EQ(m_hud->m_offersOpened, 0);
     Frames(30);
-    EXPECT_EQ(m_hud.m_offersOpened, 0);
+    EXPECT_EQ(m_hud->m_offersOpened, 0);
     WalkOut();
     WalkIn();
-    ASSERT_EQ(m_hud.m_offersOpened, 1);
-    EXPECT_EQ(m_hud.m_offer->m_type, BuffType::Spin);
-    EXPECT_EQ(m_hud.m_offer->m_placement, "rv_buff_spin");
-    EXPECT_EQ(m_hud.m_offer->m_grant, (BuffData{3, 15}));
+    ASSERT_EQ(m_hud->m_offersOpened, 1);
+    EXPECT_EQ(m_hud->m_offer->m_type, BuffType::Spin);
+    EXPECT_EQ(m_hud->m_offer->m_placement, "rv_buff_spin");
+    EXPECT_EQ(m_hud->m_offer->m_grant, (BuffData{3, 15}));
     WalkOut();
-    EXPECT_FALSE(m_hud.m_offer->m_open);
+    EXPECT_FALSE(m_hud->m_offer->m_open);
 }
 
 TEST_F(BuffTriggerTest, GrantedOfferTakesThePickupAway) {
     Frames(30);
     WalkIn();
-    ASSERT_TRUE(m_hud.m_offer);
-    m_hud.m_offer->m_onGranted();
+    ASSERT_TRUE(m_hud->m_offer);
+    m_hud->m_offer->m_onGranted();
     Frames(1);
     EXPECT_FALSE(PickupExists());
 }
@@ -71,10 +71,10 @@ TEST_F(BuffTriggerTest, GrantedOfferTakesThePickupAway) {
 TEST_F(BuffTriggerTest, LifetimeStandsStillWhileTheOfferIsOpen) {
     Frames(30);
     WalkIn();   // 0.64 s into its life
-    ASSERT_TRUE(m_hud.m_offer);
+    ASSERT_TRUE(m_hud->m_offer);
     Frames(150);
     EXPECT_TRUE(PickupExists());
-    m_hud.m_offer->Hide();
+    m_hud->m_offer->Hide();
     Frames(60);   // 1.2 s more: 1.84 s counted
     EXPECT_TRUE(PickupExists());
     Frames(10);
@@ -85,7 +85,7 @@ TEST_F(BuffTriggerTest, OthersDoNotPickItUp) {
     m_walker->SetTag(engine::Tag::Of("Enemy"));
     Frames(30);
     WalkIn();
-    EXPECT_EQ(m_hud.m_offersOpened, 0);
+    EXPECT_EQ(m_hud->m_offersOpened, 0);
 }
 
 TEST(BuffPlacement, NamesTheBuffInLowerCase) {

@@ -4,9 +4,10 @@
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "game/characters/CameraScreenShake.h"
-#include "game/characters/CharacterServices.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/RotationSmoothing.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ void CameraMovement::Start() {
         const auto* status = dynamic_cast<const CharacterStatus*>(&character);
         CameraScreenShake* shake = m_screenShake.Get();
         if (!status || !shake || status->Type() != CharacterType::Player) return;
-        shake->StartShake(CharacterServices::TuningOrDefaults().screenShakePlayerTakeDamage);
+        shake->StartShake(GameManager::DataOrDefaults().m_screenShakePlayerTakeDamage);
     });
 }
 
@@ -45,8 +46,8 @@ void CameraMovement::Create() {
 }
 
 engine::GameObject* CameraMovement::FindPlayer(engine::Vector3& offset) const {
-    const std::optional<CharacterLevel> level = CharacterServices::Level();
-    engine::GameObject* player = level ? level->player : nullptr;
+    const LevelManager* level = LevelManager::Instance();
+    engine::GameObject* player = level ? level->Player() : nullptr;
     offset = player ? GetTransform().Position() - player->GetTransform().Position() : engine::Vector3(0.f);
     return player;
 }

@@ -19,7 +19,7 @@ protected:
     CameraTest() {
         m_player = &Create("Player");
         m_player->SetTag(engine::Tag::Of("Player"));
-        m_level.player = m_player;
+        StartLevel(m_player);
         m_rig = &Create("Rig");
         m_rig->GetTransform().SetPositionAndRotation(kRigStart, engine::Euler(45, 0, 0));
         m_shake = &m_rig->AddComponent<CameraScreenShake>();
@@ -89,11 +89,12 @@ TEST_F(CameraTest, HandedOverSmoothingFadesBackToTheDefault) {
 }
 
 TEST_F(CameraTest, WithoutAPlayerTheRigWaitsAndSaysSoEveryFrame) {
-    m_level.player = nullptr;
+    m_player->GetTransform().SetParent(nullptr);
+    StartLevel();   // one without the player
     Frames(3);
     EXPECT_EQ(LinesSaying("Not found player for first update call!"), 3);
     EXPECT_NEAR(glm::length(RigPosition() - kRigStart), 0.f, 1e-5f);
-    m_level.player = m_player;
+    StartLevel(m_player);
     Frames(1);
     EXPECT_EQ(m_camera->GetTarget(), m_player);
 }
@@ -150,7 +151,6 @@ INSTANTIATE_TEST_SUITE_P(Camera, ShakeOverwrite, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, OnlyAHitOnThePlayerShakes) {
-    m_tuning.screenShakePlayerTakeDamage = {0.4f, 0.5f, 0.1f, 30.f, 30.f};
     for (const char* tag : {"Enemy", "Player"}) {
         AddTemplate(tag, std::string(R"({"object": {"name": "Body", "tag": ")") + tag + R"(", "components": [
             {"type": "Rigidbody", "m_useGravity": false}, {"type": "SphereCollider"}, {"type": "CharacterTransform"},
@@ -168,7 +168,7 @@ TEST_F(CameraTest, OnlyAHitOnThePlayerShakes) {
     Frames(1);
     EXPECT_TRUE(m_shake->IsShaking());
     Frames(20);
-    EXPECT_FALSE(m_shake->IsShaking());   // 0.4 s
+    EXPECT_FALSE(m_shake->IsShaking());   // the tuning's 0.4 s
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/content/FieldsFwd.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
-#include "game/characters/CameraScreenShakeParams.h"
+#include "game/shared/CameraScreenShakeParams.h"
 
 namespace game {
 

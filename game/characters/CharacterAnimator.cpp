@@ -4,11 +4,12 @@
 #include "engine/content/Fields.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
-#include "game/characters/CharacterServices.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharacterTransform.h"
-#include "game/characters/ICharacterInput.h"
-#include "game/characters/IMinionInput.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/shared/ICharacterInput.h"
+#include "game/shared/IMinionInput.h"
 
 namespace game {
 namespace {
@@ -19,6 +20,7 @@ constexpr const char* kIsSpinning = "isSpinning";
 constexpr const char* kSitting = "sitting";
 constexpr const char* kTorsoLayer = "Torso";
 constexpr const char* kSwingState = "Swing Axe";
+constexpr const char* kFootstepEvent = "footstep";
 
 ICharacterInput* InputInParents(const engine::GameObject& object) {
     for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent()) {
@@ -34,7 +36,13 @@ void CharacterAnimator::Describe(engine::Fields<CharacterAnimator>& f) {
 }
 
 void CharacterAnimator::Awake() {
-    m_animator = GetComponent<engine::Animator>();
+    engine::Animator* animator = GetComponent<engine::Animator>();
+    m_animator = animator;
+    if (const std::optional<int> footstep = animator ? animator->FindClipEvent(kFootstepEvent) : std::nullopt) {
+        m_clipEvents = animator->OnClipEvent().Subscribe([this, id = *footstep](int event) {
+            if (event == id) m_onFootstep();
+        });
+    }
     if (ICharacterInput* input = InputInParents(GetGameObject())) {
         m_input = input;
         m_charType = CharacterTypeOfTag(input->GetGameObject().GetTag());
@@ -102,14 +110,14 @@ void CharacterAnimator::Update() {
 }
 
 void CharacterAnimator::CullByDistance() {
-    const std::optional<CharacterLevel> level = CharacterServices::Level();
-    const std::optional<CharacterTuning> tuning = CharacterServices::Tuning();
-    if (!level || !level->player || !tuning) return;
-    const engine::Vector3 player = level->player->GetTransform().Position();
+    const LevelManager* level = LevelManager::Instance();
+    const GameManagerData* tuning = GameManager::Data();
+    if (!level || !level->Player() || !tuning) return;
+    const engine::Vector3 player = level->Player()->GetTransform().Position();
     const CharacterTransform* own = m_charTransform.Get();
     const engine::Vector3 self = own ? own->GetPosition() : GetTransform().Position();
     const float dx = player.x - self.x, dz = player.z - self.z;
-    const bool near = dx * dx + dz * dz < tuning->rigidbodyDisableRange * tuning->rigidbodyDisableRange;
+    const bool near = dx * dx + dz * dz < tuning->m_rigidbodyDisableRange * tuning->m_rigidbodyDisableRange;
     if (engine::Animator* animator = m_animator.Get(); animator && animator->Enabled() != near) animator->SetEnabled(near);
     if (m_charType == CharacterType::Player) return;
     // From the end, so dropping a destroyed renderer does not skip the next one.

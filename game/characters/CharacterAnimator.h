@@ -2,12 +2,14 @@
 // Feeds a character's animation state machine and hides far-away characters. The state machine's contract:
 // float "speed" (walk speed), bool "isAttacking" (pulsed true for 0.1 s to start a swing), bool "isSpinning",
 // bool "sitting" (minions), and the layer "Torso" whose state "Swing Axe" means the character is attacking.
+// Clips mark the walk cycle's foot contacts with "footstep" events, which OnFootstep passes on.
 
 #include "core/Timer.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/characters/CharacterType.h"
+#include "engine/time/Event.h"
+#include "game/shared/CharacterType.h"
 
 #include <vector>
 
@@ -41,6 +43,8 @@ public:
     float TimeSinceAttackStarted() const;
     CharacterType Type() const { return m_charType; }
     ICharacterInput* Input() const;
+    // At each foot contact of the playing clips, so footsteps keep the pace of the legs.
+    engine::Event<>& OnFootstep() { return m_onFootstep; }
 
     void Awake() override;
     void Update() override;
@@ -58,6 +62,8 @@ private:
     engine::Ref<ICharacterInput> m_input;
     engine::Ref<CharacterTransform> m_charTransform;
     std::vector<engine::Ref<engine::MeshRenderer>> m_renderers;   // non-players only
+    engine::Event<> m_onFootstep;
+    engine::Subscription m_clipEvents;
 };
 
 }  // namespace game

@@ -7,8 +7,8 @@
 #include "game/characters/CharacterInteractionTrigger.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharacterTestWorld.h"
-#include "game/economy/IMinionLootSource.h"
-#include "game/economy/IResource.h"
+#include "game/shared/IMinionLootSource.h"
+#include "game/shared/IResource.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ public:
     LootType FarmLootType() const override { return m_lootType; }
 };
 
-class FakeTree final : public engine::Component, public IResource {
+class FakeTree final : public IResource {
 public:
     LootType m_lootType = LootType::Wood;
     LootType GetLootType() const override { return m_lootType; }
@@ -117,7 +117,7 @@ TEST_F(AnimatorTest, TheTorsoSwingStateIsTheAttack) {
 TEST_F(AnimatorTest, SpinningForbidsSwings) {
     CharacterAnimator& hero = Spawn("Player");
     Frames(1);
-    m_record.m_buffs->Set(static_cast<int>(BuffType::Spin), BuffData{2.f, 5.f});
+    Record().m_buffs->Set(static_cast<int>(BuffType::Spin), BuffData{2.f, 5.f});
     hero.SwingAxe();
     EXPECT_FALSE(Pulse(hero));
     Frames(1);
@@ -137,7 +137,7 @@ TEST_F(AnimatorTest, WithoutATorsoLayerNobodyEverAttacks) {
 TEST_F(AnimatorTest, FarCharactersStopAnimatingAndVanish) {
     CharacterAnimator& player = Spawn("Player");
     CharacterAnimator& enemy = Spawn("Enemy", {0, 0, 25});
-    m_level.player = &player.GetComponentInParent<CharacterStatus>()->GetGameObject();
+    StartLevel(&player.GetComponentInParent<CharacterStatus>()->GetGameObject());
     Frames(1);
     EXPECT_TRUE(Controller(player).Enabled());
     EXPECT_FALSE(Controller(enemy).Enabled());

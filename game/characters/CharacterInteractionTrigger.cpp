@@ -6,9 +6,9 @@
 #include "game/characters/CharacterAnimator.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterTransform.h"
-#include "game/characters/ICharacterInput.h"
-#include "game/economy/IMinionLootSource.h"
-#include "game/economy/IResource.h"
+#include "game/shared/ICharacterInput.h"
+#include "game/shared/IMinionLootSource.h"
+#include "game/shared/IResource.h"
 
 namespace game {
 

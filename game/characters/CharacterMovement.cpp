@@ -4,10 +4,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "game/characters/CharacterAnimator.h"
-#include "game/characters/CharacterServices.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharacterTransform.h"
-#include "game/characters/ICharacterInput.h"
+#include "game/flow/LevelManager.h"
+#include "game/shared/ICharacterInput.h"
 
 #include <cmath>
 
@@ -32,6 +32,9 @@ void CharacterMovement::Awake() {
         m_type = CharacterTypeOfTag(transform->GetGameObject().GetTag());
     }
     m_footstepSound.SetId(m_footstepSoundId);
+    if (CharacterAnimator* animator = m_charAnimator.Get(); animator && !m_footstepSoundId.empty()) {
+        m_onFootstep = animator->OnFootstep().Subscribe([this] { m_footstepSound.Play(); });
+    }
 }
 
 void CharacterMovement::Start() {
@@ -90,7 +93,7 @@ void CharacterMovement::FixedUpdate() {
     }
 
     const engine::Vector3 position = body->Position();
-    if (!m_footstepSoundId.empty()) Footsteps(position);
+    if (!m_footstepSoundId.empty() && !m_charAnimator) Footsteps(position);
     CheckKillHeight(position);
 }
 
@@ -105,8 +108,8 @@ void CharacterMovement::Footsteps(const engine::Vector3& position) {
 }
 
 void CharacterMovement::CheckKillHeight(const engine::Vector3& position) {
-    const std::optional<CharacterLevel> level = CharacterServices::Level();
-    if (!level || !(position.y < level->killY)) return;
+    const LevelManager* level = LevelManager::Instance();
+    if (!level || !(position.y < level->m_killY)) return;
     switch (m_type) {
     case CharacterType::Player:
     case CharacterType::Minion:

@@ -2,7 +2,8 @@
 // Turns a character's steering vector into forces on its rigid body at every physics step: acceleration scaled
 // by the movement speed stat (and its buff), horizontal drag, a top-speed cap that a knockback suspends, facing
 // along the walk, the walk speed for the animator, footsteps, and the rescue of characters that fell below the
-// level's kill height.
+// level's kill height. Footsteps follow the animation's foot contacts; a character without an animation driver
+// steps every m_footstepDistance metres instead.
 
 #include "audio/SoundCue.h"
 #include "core/Timer.h"
@@ -10,7 +11,8 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/characters/CharacterType.h"
+#include "engine/time/Event.h"
+#include "game/shared/CharacterType.h"
 
 #include <string>
 
@@ -34,7 +36,7 @@ public:
     float m_maxSpeed = 10;                // m/s horizontally at movement speed 1
     float m_animationSpeedFactor = 1;
     std::string m_footstepSoundId = "player_footstep";   // "" for no footsteps
-    float m_footstepDistance = 1;         // metres (XZ) between footsteps
+    float m_footstepDistance = 1;         // metres (XZ) between footsteps, without m_charAnimator
     engine::Ref<CharacterAnimator> m_charAnimator;       // optional
 
     // Applies the force at once as an impulse; for `duration` seconds the cap and the turning are suspended.
@@ -65,6 +67,7 @@ private:
     engine::Vector2 m_lastPos2D {0.f, 0.f};
     engine::Vector3 m_startPos {0.f};
     SoundCue m_footstepSound;
+    engine::Subscription m_onFootstep;
 };
 
 }  // namespace game

@@ -1,13 +1,22 @@
 #include "game/characters/CharacterMovement.h"
 
+#include "audio/AudioManager.h"
+#include "audio/GameAudio.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/Instantiate.h"
 #include "game/characters/CharacterAnimator.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharacterTestWorld.h"
 #include "game/characters/CharacterTransform.h"
-#include "game/characters/StatType.h"
+#include "game/shared/StatType.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace game {
 namespace {
@@ -78,8 +87,8 @@ class SettledSpeed : public MovementTest, public ::testing::WithParamInterface<S
 // Drag balances the acceleration exactly at the cap, so the cap never has to act on the way up.
 TEST_P(SettledSpeed, DragBalancesAccelerationWithoutTheCap) {
     const SpeedCase& c = GetParam();
-    m_record.m_statLevels->Set(static_cast<int>(StatType::MovementSpeed), c.movementSpeedLevel);
-    if (c.speedBuff) m_record.m_buffs->Set(static_cast<int>(BuffType::MovementSpeed), BuffData{*c.speedBuff, 100.f});
+    Record().m_statLevels->Set(static_cast<int>(StatType::MovementSpeed), c.movementSpeedLevel);
+    if (c.speedBuff) Record().m_buffs->Set(static_cast<int>(BuffType::MovementSpeed), BuffData{*c.speedBuff, 100.f});
     Spawn("Player");
     m_inputSource->m_vector = c.input;
     const float highest = Settle();
@@ -161,7 +170,7 @@ TEST_F(MovementTest, DisablingStopsAtOnceWhileTheInputIsHeld) {
 }
 
 TEST_F(MovementTest, FallenPlayerReappearsAtItsStartWithItsFallingSpeed) {
-    m_level.killY = -5;
+    Level().m_killY = -5;
     Spawn("Player");
     m_body->SetPosition({3, -6, 2});
     m_body->SetVelocity({0, -7, 0});
@@ -171,7 +180,7 @@ TEST_F(MovementTest, FallenPlayerReappearsAtItsStartWithItsFallingSpeed) {
 }
 
 TEST_F(MovementTest, FallenEnemyDies) {
-    m_level.killY = -5;
+    Level().m_killY = -5;
     Spawn("Enemy", R"(, "m_stats": {"maxHealth": 30})");
     Vector3 attacker {1e9f};
     auto death = m_status->OnDeath.Subscribe([&](Vector3 at) { attacker = at; });
@@ -184,12 +193,96 @@ TEST_F(MovementTest, FallenEnemyDies) {
 }
 
 TEST_F(MovementTest, WithoutALevelNothingIsRescued) {
-    m_hasLevel = false;
+    RemoveLevel();
     Spawn("Player");
     m_body->SetPosition({0, -60, 0});
     Frames(1);
     EXPECT_LT(m_body->Position().y, -59.f);
 }
+
+// ------------------------------------------------------------------------------------------------ footsteps
+
+std::string ShippedContent(const std::string& name) {
+    const char* root = std::getenv("TALLOWMERE_SOURCE_DIR");
+    std::ifstream file(std::string(root ? root : ".") + "/content/" + name + ".json");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct FootstepCase {
+    const char* name;
+    Vector2 input;
+    float animationSpeed;   // the animator's playback rate
+    bool animated;          // with the shipped hero's animation driver
+    float stepsPerSecond;
+};
+
+// A floating character walking with the shipped hero's animation, and an audio manager whose footstep sound lasts
+// longer than the test, so every footstep played is still among its one-shots at the end.
+class Footsteps : public MovementTest, public ::testing::WithParamInterface<FootstepCase> {
+protected:
+    Footsteps() {
+        GetEngine().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioOptions {.useDevice = false, .capture = {}}));
+        engine::RegisterAudioComponents(Content().Components());
+        engine::RegisterAudioDataTypes(Content());
+        RegisterGameAudioContent(Content());
+        for (const char* clip : {"anim/hero_idle", "anim/hero_walk", "anim/hero_swing", "anim/hero"}) {
+            AddContent(clip, ShippedContent(clip));
+        }
+        AddContent("clips/step", R"({"data": "AudioClip", "values": {"synth": {"wave": "Sine", "sustain": 5}}})");
+        AddContent("sounds", R"({"data": "SoundTable", "values": {"m_dataArray": [
+            {"m_ID": "player_footstep", "m_clip": "clips/step"}]}})");
+        AddTemplate("audio", R"({"object": {"name": "Audio", "components": [
+            {"type": "AudioManager", "m_soundTable": "sounds"}]}})");
+        m_sounds = engine::Instantiate(*Content().FindTemplate("audio")).GetComponent<AudioManager>();
+    }
+
+    void SpawnWalker(bool animated) {
+        const std::string model = animated ? R"({"type": "Animator", "m_controller": "anim/hero"}, )" : "";
+        const std::string driver = animated ? R"(, "m_charAnimator": {"ref": "Model"})" : "";
+        AddTemplate("walker", R"({"object": {"name": "Walker", "tag": "Player",
+            "components": [
+                {"type": "Rigidbody", "m_useGravity": false, "m_freezeRotationX": true, "m_freezeRotationY": true,
+                 "m_freezeRotationZ": true},
+                {"type": "SphereCollider", "m_radius": 0.5},
+                {"type": "FixedInput"},
+                {"type": "CharacterTransform"},
+                {"type": "CharacterMovement")" + driver + R"(}],
+            "children": [{"name": "Model", "components": [)" + model + R"({"type": "CharacterAnimator"}],
+                          "children": [{"name": "LegL"}, {"name": "LegR"}, {"name": "Torso"}]}]}})");
+        engine::GameObject& walker = engine::Instantiate(*Content().FindTemplate("walker"), Vector3(0, 10, 0),
+                                                         engine::Quaternion(1, 0, 0, 0));
+        m_inputSource = walker.GetComponent<FixedInput>();
+        m_model = walker.GetTransform().Find("Model")->GetGameObject().GetComponent<engine::Animator>();
+    }
+
+    AudioManager* m_sounds = nullptr;
+    engine::Animator* m_model = nullptr;
+};
+
+// The legs set the pace: two foot contacts per 0.6 s walk cycle, faster when the animation plays faster; a
+// character without an animation driver steps every metre instead.
+TEST_P(Footsteps, FollowTheWalkCycle) {
+    const FootstepCase& c = GetParam();
+    SpawnWalker(c.animated);
+    if (m_model) m_model->m_speed = c.animationSpeed;
+    m_inputSource->m_vector = c.input;
+    Frames(50);   // up to speed
+    const size_t before = m_sounds->OneShotCount();
+    constexpr float kSeconds = 3.f;
+    Frames(static_cast<int>(kSeconds / kStep));
+    const float rate = static_cast<float>(m_sounds->OneShotCount() - before) / kSeconds;
+    EXPECT_NEAR(rate, c.stepsPerSecond, 0.4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movement, Footsteps, ::testing::Values(
+    FootstepCase{"full_speed_walk", {1.f, 0.f}, 1.f, true, 2.f / 0.6f},
+    FootstepCase{"faster_animation_faster_steps", {1.f, 0.f}, 1.5f, true, 3.f / 0.6f},
+    FootstepCase{"too_slow_to_walk_is_silent", {0.2f, 0.f}, 1.f, true, 0.f},
+    FootstepCase{"standing_is_silent", {0.f, 0.f}, 1.f, true, 0.f},
+    FootstepCase{"without_animation_a_step_a_metre", {1.f, 0.f}, 1.f, false, 10.f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game

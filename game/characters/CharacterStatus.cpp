@@ -8,14 +8,16 @@
 #include "engine/time/Time.h"
 #include "game/characters/CharacterAnimator.h"
 #include "game/characters/CharacterMovement.h"
-#include "game/characters/CharacterServices.h"
 #include "game/characters/CharacterTransform.h"
-#include "game/characters/ICharacterInput.h"
-#include "game/characters/IMinionInput.h"
-#include "game/characters/IPlayerPetSpawner.h"
+#include "game/characters/ICharacterHud.h"
 #include "game/characters/MoverDamageColorEffect.h"
 #include "game/characters/UIHealthBar.h"
-#include "game/economy/IResource.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/shared/ICharacterInput.h"
+#include "game/shared/IMinionInput.h"
+#include "game/shared/IPlayerPetSpawner.h"
+#include "game/shared/IResource.h"
 
 #include <algorithm>
 #include <vector>
@@ -107,7 +109,7 @@ void CharacterStatus::Awake() {
     m_charAnimator = object.GetComponentInChildren<CharacterAnimator>(true);
     if (m_type == CharacterType::Player) m_petSpawner = object.GetComponentInChildren<IPlayerPetSpawner>(true);
     m_takeDamageSound.SetId(m_takeDamageSoundId);
-    if (ICharacterHud* hud = CharacterServices::Hud()) {
+    if (ICharacterHud* hud = ICharacterHud::Instance()) {
         m_hudInit = hud->InitEvent().Subscribe([this] { TryCreateHealthBar(); });
     }
 }
@@ -130,10 +132,10 @@ void CharacterStatus::Update() {
 Stats CharacterStatus::GetStats() const {
     switch (m_type) {
     case CharacterType::Player: {
-        const std::optional<CharacterTuning> tuning = CharacterServices::Tuning();
-        const SaveData* record = CharacterServices::SaveRecord();
-        if (!tuning || !tuning->playerStatsByLevel || tuning->playerStatsByLevel->empty() || !record) return m_stats;
-        const std::vector<Stats>& table = *tuning->playerStatsByLevel;
+        const GameManagerData* tuning = GameManager::Data();
+        const SaveData* record = GameManager::SaveRecord();
+        if (!tuning || tuning->m_playerStatsByLevel.empty() || !record) return m_stats;
+        const std::vector<Stats>& table = tuning->m_playerStatsByLevel;
         Stats stats;
         stats.movementSpeed = Row(table, StatLevel(*record, StatType::MovementSpeed)).movementSpeed;
         stats.lootValue = Row(table, StatLevel(*record, StatType::LootValue)).lootValue;
@@ -197,8 +199,8 @@ bool CharacterStatus::TakeDamage(int damage, const engine::Vector3& attackerPos,
     OnDeath(attackerPos);
     OnCharDeath()(*this);
     if (m_deathParticle) {
-        const std::optional<CharacterLevel> level = CharacterServices::Level();
-        engine::Transform* parent = level && level->root ? &level->root->GetTransform() : nullptr;
+        LevelManager* level = LevelManager::Instance();
+        engine::Transform* parent = level ? &level->GetTransform() : nullptr;
         engine::Instantiate(*m_deathParticle, position, m_deathParticle->Nodes().front().rotation, parent);
     }
     return true;
@@ -211,16 +213,16 @@ void CharacterStatus::Revive() {
     OnCharRevived()(*this);
     if (m_type != CharacterType::Player) return;
     BlastEnemiesOnRevive();
-    m_takeDamageCoolDownTimer.Start(CharacterServices::TuningOrDefaults().reviveInvulnerableDuration);
+    m_takeDamageCoolDownTimer.Start(GameManager::DataOrDefaults().m_reviveInvulnerableDuration);
 }
 
 void CharacterStatus::BlastEnemiesOnRevive() {
-    const std::optional<CharacterLevel> level = CharacterServices::Level();
-    if (!level || !level->root) return;
-    const float radius = CharacterServices::TuningOrDefaults().reviveKillRadius;
+    LevelManager* level = LevelManager::Instance();
+    if (!level) return;
+    const float radius = GameManager::DataOrDefaults().m_reviveKillRadius;
     const engine::Vector3 position = GetTransform().Position();
     std::vector<CharacterStatus*> characters;
-    level->root->GetComponentsInChildren(characters);
+    level->GetGameObject().GetComponentsInChildren(characters);
     for (CharacterStatus* enemy : characters) {
         if (enemy == this || enemy->m_type != CharacterType::Enemy) continue;
         if (engine::SqrMagnitude(enemy->GetTransform().Position() - position) < radius * radius) {
@@ -236,13 +238,13 @@ std::optional<BuffData> CharacterStatus::GetBuff(BuffType type) const {
     if (m_type == CharacterType::Minion && (type == BuffType::LootValue || type == BuffType::InstantKill)) {
         return std::nullopt;
     }
-    const std::optional<BuffData>* slot = Slot(CharacterServices::SaveRecord(), type);
+    const std::optional<BuffData>* slot = Slot(GameManager::SaveRecord(), type);
     return slot ? *slot : std::nullopt;
 }
 
 void CharacterStatus::SetBuff(BuffType type, std::optional<BuffData> data) {
     if (m_type != CharacterType::Player) return;
-    SaveData* record = CharacterServices::SaveRecord();
+    SaveData* record = GameManager::SaveRecord();
     if (!Slot(record, type)) return;
     record->m_buffs->Set(static_cast<int>(type), data);
 }
@@ -256,7 +258,7 @@ bool CharacterStatus::HasAnyBuff() const {
 
 // Buffs run on unscaled time: a pause or slow motion does not stretch them.
 void CharacterStatus::CountBuffsDown() {
-    SaveData* record = CharacterServices::SaveRecord();
+    SaveData* record = GameManager::SaveRecord();
     const float dt = engine::Time::Current().UnscaledDeltaTime();
     for (int i = 0; i < kBuffTypeCount; ++i) {
         std::optional<BuffData>* slot = Slot(record, static_cast<BuffType>(i));
@@ -269,43 +271,42 @@ void CharacterStatus::CountBuffsDown() {
 void CharacterStatus::SpinAttack() {
     const std::optional<BuffData> spin = GetBuff(BuffType::Spin);
     if (!spin) return;
-    const std::optional<CharacterLevel> level = CharacterServices::Level();
+    const LevelManager* level = LevelManager::Instance();
     if (!level) return;
     const float radiusSqr = spin->value * spin->value;
     const engine::Vector3 p = GetTransform().Position();
     const int strength = GetStats().strength;
     // Indexed walks: a harvest may register new objects with the level while this runs.
-    if (const auto* resources = level->resources) {
-        for (size_t i = 0; i < resources->size(); ++i) {
-            auto* resource = dynamic_cast<IResource*>((*resources)[i].Get());
-            if (!resource || resource->IsFarmTile() || resource->IsDestroyed()) continue;
-            if (engine::SqrMagnitude(resource->Position() - p) < radiusSqr) resource->DestroyMeAndSpawnLoot(p);
-        }
+    const std::vector<engine::Ref<IResource>>& resources = level->Resources();
+    for (size_t i = 0; i < resources.size(); ++i) {
+        IResource* resource = resources[i].Get();
+        if (!resource || resource->IsFarmTile() || resource->IsDestroyed()) continue;
+        if (engine::SqrMagnitude(resource->Position() - p) < radiusSqr) resource->DestroyMeAndSpawnLoot(p);
     }
-    if (const auto* enemies = level->enemies) {
-        for (size_t i = 0; i < enemies->size(); ++i) {
-            const engine::Component* enemyInput = (*enemies)[i].Get();
-            CharacterStatus* enemy = enemyInput ? enemyInput->GetComponent<CharacterStatus>() : nullptr;
-            if (!enemy || enemy == this) continue;
-            if (engine::SqrMagnitude(enemy->GetTransform().Position() - p) < radiusSqr) enemy->TakeDamage(strength, p, true);
-        }
+    const std::vector<engine::Ref<ICharacterInput>>& enemies = level->Enemies();
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        const ICharacterInput* enemyInput = enemies[i].Get();
+        CharacterStatus* enemy = enemyInput ? enemyInput->GetComponent<CharacterStatus>() : nullptr;
+        if (!enemy || enemy == this) continue;
+        if (engine::SqrMagnitude(enemy->GetTransform().Position() - p) < radiusSqr) enemy->TakeDamage(strength, p, true);
     }
 }
 
 void CharacterStatus::ClearDisabledResources() {
     if (m_destroyDisabledResourcesTimer.State() == TimerState::Running) return;
-    const std::optional<CharacterLevel> level = CharacterServices::Level();
-    if (!level || !level->resources) return;
-    const CharacterTuning values = CharacterServices::TuningOrDefaults();
-    const float rangeSqr = values.minionDestroyDisabledResourcesRange * values.minionDestroyDisabledResourcesRange;
+    const LevelManager* level = LevelManager::Instance();
+    if (!level) return;
+    const GameManagerData& values = GameManager::DataOrDefaults();
+    const float rangeSqr = values.m_minionDestroyDisabledResourcesRange * values.m_minionDestroyDisabledResourcesRange;
     const engine::Vector3 p = GetTransform().Position();
-    for (size_t i = 0; i < level->resources->size(); ++i) {
-        auto* resource = dynamic_cast<IResource*>((*level->resources)[i].Get());
+    const std::vector<engine::Ref<IResource>>& resources = level->Resources();
+    for (size_t i = 0; i < resources.size(); ++i) {
+        IResource* resource = resources[i].Get();
         if (!resource || resource->IsDestroyed() || !resource->IsRigidbodyDisabled()) continue;
         const engine::Vector2 offset = XZ(resource->Position()) - XZ(p);
         if (glm::dot(offset, offset) >= rangeSqr) continue;
         resource->DestroyMeAndSpawnLoot(p);
-        m_destroyDisabledResourcesTimer.Start(values.minionDestroyDisabledResourcesDelay);
+        m_destroyDisabledResourcesTimer.Start(values.m_minionDestroyDisabledResourcesDelay);
         return;
     }
 }
@@ -314,9 +315,9 @@ void CharacterStatus::ClearDisabledResources() {
 
 void CharacterStatus::TryCreateHealthBar() {
     if (m_type == CharacterType::Minion || m_healthBar) return;
-    ICharacterHud* hud = CharacterServices::Hud();
-    const std::optional<CharacterLevel> level = CharacterServices::Level();
-    if (!hud || !level || !level->dungeon) return;
+    ICharacterHud* hud = ICharacterHud::Instance();
+    const LevelManager* level = LevelManager::Instance();
+    if (!hud || !level || level->m_levelType != LevelType::Dungeon) return;
     m_healthBar = hud->AddHealthBar(*this);
 }
 

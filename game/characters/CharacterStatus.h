@@ -16,10 +16,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
-#include "game/characters/BuffType.h"
-#include "game/characters/CharacterType.h"
-#include "game/characters/ICharacterStatus.h"
-#include "game/characters/Stats.h"
+#include "game/shared/BuffType.h"
+#include "game/shared/CharacterType.h"
+#include "game/shared/ICharacterStatus.h"
+#include "game/shared/Stats.h"
 #include "save/SaveData.h"
 
 #include <optional>

@@ -11,10 +11,10 @@
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterTestWorld.h"
 #include "game/characters/DamageText.h"
-#include "game/characters/IMinionInput.h"
-#include "game/characters/IPlayerPetSpawner.h"
-#include "game/characters/StatType.h"
-#include "game/economy/IResource.h"
+#include "game/shared/IMinionInput.h"
+#include "game/shared/IPlayerPetSpawner.h"
+#include "game/shared/IResource.h"
+#include "game/shared/StatType.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ public:
     bool IsLootMinerFull() const override { return false; }
 };
 
-class FakeResource final : public engine::Component, public IResource {
+class FakeResource final : public IResource {
 public:
     bool m_farmTile = false;
     bool m_parked = false;
@@ -76,10 +76,7 @@ protected:
                                                          engine::Quaternion(1, 0, 0, 0), parent);
         return *object.GetComponent<CharacterStatus>();
     }
-    void UseLevelRoot() {
-        m_levelRoot = &Create("Level");
-        m_level.root = m_levelRoot;
-    }
+    void UseLevelRoot() { m_levelRoot = m_levelObject; }
     void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / kStep))); }
 
     engine::GameObject* m_levelRoot = nullptr;
@@ -217,7 +214,7 @@ TEST_F(StatusTest, RevivedPlayerBlastsNearEnemiesAndIsInvulnerableForAWhile) {
 // ---------------------------------------------------------------------------------------------- stats
 
 TEST_F(StatusTest, PlayerStatsComeFromTheRowOfEachStatsLevelPlusPets) {
-    m_record.m_statLevels = List<int> {2, 0, 1, 0, 2};
+    Record().m_statLevels = List<int> {2, 0, 1, 0, 2};
     CharacterStatus& player = Spawn("Player");
     auto& pets = player.GetGameObject().AddComponent<FakePets>();
     Frames(1);
@@ -309,13 +306,14 @@ TEST_F(StatusTest, SpinCutsResourcesAndHitsEnemiesOncePerTheirCooldown) {
         object.GetTransform().SetPosition(at);
         auto& r = object.AddComponent<FakeResource>();
         r.m_farmTile = farmTile;
-        m_resources.emplace_back(&r);
+        Level().AddResource(r);
         return r;
     };
     FakeResource& inside = resource("Inside", {0, 1, 2.8f}, false);   // 2.97 m away in 3D
     FakeResource& tile = resource("Tile", {1, 0, 0}, true);
     FakeResource& away = resource("Away", {3.1f, 0, 0}, false);
-    m_enemies = {engine::Ref<engine::Component>(enemy.Input()), engine::Ref<engine::Component>(outside.Input())};
+    Level().AddEnemy(*enemy.Input());
+    Level().AddEnemy(*outside.Input());
     Frames(1);
 
     player.SetBuff(BuffType::Spin, BuffData{3.f, 1.f});
@@ -332,27 +330,27 @@ TEST_F(StatusTest, SpinCutsResourcesAndHitsEnemiesOncePerTheirCooldown) {
 // ---------------------------------------------------------------------------------------------- health bar
 
 TEST_F(StatusTest, HealthBarsOnlyInArenasAndNeverForMinions) {
-    m_level.dungeon = true;
+    Level().m_levelType = LevelType::Dungeon;
     CharacterStatus& enemy = Spawn("Enemy");
     Spawn("Minion", {}, "", "FakeMinionInput");
     Frames(1);
-    EXPECT_EQ(m_hud.m_barsRequested, (std::vector<CharacterStatus*>{&enemy}));
+    EXPECT_EQ(m_hud->m_barsRequested, (std::vector<CharacterStatus*>{&enemy}));
 }
 
 TEST_F(StatusTest, HealthBarIsRetriedWhenTheInterfaceInitialises) {
     engine::GameObject& barObject = Create("Bar");
     barObject.AddComponent<engine::RectTransform>();
-    m_hud.m_bar = &barObject.AddComponent<UIHealthBar>();
-    m_level.dungeon = false;
+    m_hud->m_bar = &barObject.AddComponent<UIHealthBar>();
+    Level().m_levelType = LevelType::Peaceful;
     CharacterStatus& enemy = Spawn("Enemy");
     Frames(1);
-    EXPECT_TRUE(m_hud.m_barsRequested.empty());
-    m_level.dungeon = true;
-    m_hud.m_init();
-    m_hud.m_init();   // a character never gets a second bar
-    EXPECT_EQ(m_hud.m_barsRequested.size(), 1u);
-    EXPECT_EQ(enemy.HealthBar(), m_hud.m_bar);
-    EXPECT_EQ(m_hud.m_bar->Character(), &enemy);
+    EXPECT_TRUE(m_hud->m_barsRequested.empty());
+    Level().m_levelType = LevelType::Dungeon;
+    m_hud->m_init();
+    m_hud->m_init();   // a character never gets a second bar
+    EXPECT_EQ(m_hud->m_barsRequested.size(), 1u);
+    EXPECT_EQ(enemy.HealthBar(), m_hud->m_bar);
+    EXPECT_EQ(m_hud->m_bar->Character(), &enemy);
 }
 
 TEST_F(StatusTest, HealthBarFollowsItsCharacterAndGoesWithIt) {
@@ -368,8 +366,8 @@ TEST_F(StatusTest, HealthBarFollowsItsCharacterAndGoesWithIt) {
     fill.m_type = engine::ImageType::Filled;
     auto& bar = barObject.AddComponent<UIHealthBar>();
     bar.m_fillImage = &fill;
-    m_hud.m_bar = &bar;
-    m_level.dungeon = true;
+    m_hud->m_bar = &bar;
+    Level().m_levelType = LevelType::Dungeon;
     CharacterStatus& enemy = Spawn("Enemy", {2, 0, 3}, R"(, "m_stats": {"maxHealth": 100}, "m_healthBarScale": 2,
                                                          "m_healthBarColor": "#ff0000")");
     Frames(2);

@@ -1,27 +1,37 @@
 #pragma once
 // Test fixture for the character components: a headless engine with input, UI, physics and animation, one
-// physics step per frame (0.02 s), the character components nameable in content, and a stand-in for the running
-// game behind CharacterServices (tuning, save record, level, HUD) that each test may change. Tests only.
+// physics step per frame (0.02 s), the character components nameable in content, and the running game they read:
+// a game manager with small inline tuning data and its save record in a fresh data folder, a live level, and a
+// stand-in for the interface manager registered as the HUD. Tests only.
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/content/Instantiate.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UISystem.h"
-#include "game/characters/CharacterServices.h"
 #include "game/characters/CharactersContent.h"
-#include "game/characters/ICharacterInput.h"
+#include "game/characters/IBuffOfferWindow.h"
+#include "game/characters/ICharacterHud.h"
 #include "game/characters/UIHealthBar.h"
+#include "game/flow/FlowContent.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/shared/ICharacterInput.h"
 #include "save/SaveData.h"
+#include "save/manager/SaveManagerContent.h"
 
+#include <filesystem>
 #include <memory>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -45,13 +55,19 @@ public:
     void Hide() override { m_open = false; }
 };
 
-class FakeHud final : public ICharacterHud {
+// The interface manager as the characters see it: registered as the HUD once created; SetPresent takes it out
+// and puts it back.
+class FakeHud final : public engine::Component, public ICharacterHud {
 public:
     UIJoystick* m_joystick = nullptr;
     int m_popupWindowCount = 0;
     UIHealthBar* m_bar = nullptr;   // what AddHealthBar hands out, bound to the character
     std::vector<CharacterStatus*> m_barsRequested;
     engine::Event<> m_init;
+
+    void Awake() override { Register(*this); }
+    void OnDestroy() override { Unregister(*this); }
+    void SetPresent(bool present) { present ? Register(*this) : Unregister(*this); }
 
     UIJoystick* Joystick() const override { return m_joystick; }
     int PopupWindowCount() const override { return m_popupWindowCount; }
@@ -63,13 +79,12 @@ public:
     engine::Event<>& InitEvent() override { return m_init; }
 
     // One offer window at a time, as the game's manager keeps it.
-    engine::World* m_world = nullptr;
     FakeOfferWindow* m_offer = nullptr;
     int m_offersOpened = 0;
     IBuffOfferWindow* OpenGetBuffWindow(BuffType type, const BuffData& grant, const std::string& placement,
                                         std::function<void()> onGranted) override {
         if (m_offer && m_offer->m_open) return nullptr;
-        m_offer = &m_world->CreateGameObject("Offer").AddComponent<FakeOfferWindow>();
+        m_offer = &GetWorld().CreateGameObject("Offer").AddComponent<FakeOfferWindow>();
         m_offer->m_type = type;
         m_offer->m_grant = grant;
         m_offer->m_placement = placement;
@@ -84,7 +99,12 @@ protected:
     static constexpr float kStep = 0.02f;
 
     CharacterTestWorld() : TestWorld(engine::EngineOptions{true, kStep, kStep, 1}) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tallowmere-characters-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_dataDir = pattern;
         engine::Engine& engine = GetEngine();
+        engine::PlatformOptions platform;
+        platform.dataDir = m_dataDir;
+        engine.AddSystem(std::make_unique<engine::Platform>(platform));
         m_input = &engine.AddSystem(std::make_unique<engine::Input>());
         m_ui = &engine.AddSystem(std::make_unique<engine::UISystem>());
         m_physics = &engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));
@@ -94,34 +114,38 @@ protected:
         engine::RegisterAnimationDataTypes(Content());
         engine::RegisterRenderContent(Content());
         engine::RegisterUIContent(Content());
+        RegisterFlowContent(Content());
+        RegisterSaveManagerContent(Content());
         RegisterCharactersContent(Content());
         Content().Components().Register<FixedInput>("FixedInput");
         engine::Layers::SetName(8, "Ground");
         engine::Layers::SetName(9, "Player");
 
-        m_record.m_buffs = List<std::optional<BuffData>> {std::nullopt, std::nullopt, std::nullopt, std::nullopt};
-        m_record.m_statLevels = List<int> {0, 0, 0, 0, 0};
-        m_statsTable = {Stats{1.f, 0, 100, 10, 20}, Stats{1.5f, 2, 150, 20, 40}, Stats{2.f, 4, 200, 30, 60}};
-        m_tuning.playerStatsByLevel = &m_statsTable;
-        m_level.resources = &m_resources;
-        m_level.enemies = &m_enemies;
-        m_hud.m_world = &GetWorld();
-        UseGame(true);
+        StartGame();
+        Record().m_buffs = List<std::optional<BuffData>> {std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+        Record().m_statLevels = List<int> {0, 0, 0, 0, 0};
+        m_hud = &Create("Hud").AddComponent<FakeHud>();
+        StartLevel();
+    }
+    ~CharacterTestWorld() override {
+        if (!m_dataDir.empty()) std::filesystem::remove_all(m_dataDir);
     }
 
-    // Wires the stand-in game behind CharacterServices, or leaves every source unset.
-    void UseGame(bool present) {
-        if (!present) {
-            CharacterServices::SetSources({});
-            return;
-        }
-        CharacterServices::SetSources({
-            .tuning = [this] { return std::optional<CharacterTuning>(m_tuning); },
-            .saveRecord = [this] { return &m_record; },
-            .level = [this] { return m_hasLevel ? std::optional<CharacterLevel>(m_level) : std::nullopt; },
-            .hud = [this]() -> ICharacterHud* { return m_hasHud ? &m_hud : nullptr; },
-        });
+    // A new live level. The player (an object tagged "Player") moves below it first, so the level finds it.
+    void StartLevel(engine::GameObject* player = nullptr) {
+        if (player) player->GetTransform().SetParent(nullptr);
+        RemoveLevel();
+        m_levelObject = &Create("Level");
+        if (player) player->GetTransform().SetParent(&m_levelObject->GetTransform());
+        m_levelObject->AddComponent<LevelManager>();
     }
+    // No live level from now on (everything below the level goes with it).
+    void RemoveLevel() {
+        if (m_levelObject) GetWorld().DestroyImmediate(*m_levelObject);
+        m_levelObject = nullptr;
+    }
+    LevelManager& Level() { return *LevelManager::Instance(); }
+    SaveData& Record() { return *GameManager::SaveRecord(); }
 
     // Frames until the predicate holds; how many it took, or -1.
     int FramesUntil(const std::function<bool()>& predicate, int maxFrames = 600) {
@@ -137,16 +161,33 @@ protected:
     engine::Input* m_input = nullptr;
     engine::UISystem* m_ui = nullptr;
     engine::PhysicsSystem* m_physics = nullptr;
+    engine::GameObject* m_levelObject = nullptr;
+    FakeHud* m_hud = nullptr;
 
-    SaveData m_record;
-    std::vector<Stats> m_statsTable;
-    CharacterTuning m_tuning;
-    CharacterLevel m_level;
-    bool m_hasLevel = true;
-    std::vector<engine::Ref<engine::Component>> m_resources;
-    std::vector<engine::Ref<engine::Component>> m_enemies;
-    FakeHud m_hud;
-    bool m_hasHud = true;
+private:
+    // The game manager with three rows of player stats (row k: stats at upgrade level k) and a 0.4 s shake of the
+    // camera when the player is hit.
+    void StartGame() {
+        for (const char* kind : {"Wood", "Stone", "Gold", "GoldBar"}) {
+            AddContent(std::string("loot/") + kind, std::string(R"({"object": {"name": ")") + kind + R"("}})");
+        }
+        AddContent("tuning", R"({"data": "GameManagerData", "values": {
+            "m_playerStatsByLevel": [
+                {"movementSpeed": 1, "lootValue": 0, "maxHealth": 100, "strength": 10, "lootCapacity": 20},
+                {"movementSpeed": 1.5, "lootValue": 2, "maxHealth": 150, "strength": 20, "lootCapacity": 40},
+                {"movementSpeed": 2, "lootValue": 4, "maxHealth": 200, "strength": 30, "lootCapacity": 60}],
+            "m_playerUpgradeCostByLevel": [0, 5, 10], "m_playerLevelCount": 1,
+            "m_screenShakePlayerTakeDamage": {"duration": 0.4, "amount": 0.5, "shakeDeltaTime": 0.1,
+                                              "lerpSpeedDuringShake": 30, "lerpSpeedBack": 30},
+            "m_mainLevelDataArray": [{"mainBuildingUUID": "hall0"}],
+            "m_lootPrefabsByType": ["loot/Wood", "loot/Stone", "loot/Gold", "loot/GoldBar"],
+            "m_lootIconsByType": ["ui/circle", "ui/circle", "ui/circle", "ui/circle"],
+            "m_buffChances": [0, 0, 0, 0], "m_buffNames": ["a", "b", "c", "d"]}})");
+        AddContent("game", R"({"object": {"name": "Game", "components": [{"type": "GameManager", "m_data": "tuning"}]}})");
+        engine::Instantiate(*Content().FindTemplate("game"));
+    }
+
+    std::filesystem::path m_dataDir;
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/World.h"
-#include "game/economy/NumberFormat.h"
+#include "game/shared/NumberFormat.h"
 
 #include <cstdlib>
 

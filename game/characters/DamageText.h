@@ -7,7 +7,7 @@
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/characters/IDamageText.h"
+#include "game/shared/IDamageText.h"
 
 #include <string>
 

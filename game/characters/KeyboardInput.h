@@ -3,7 +3,7 @@
 // are held to length 1. It feeds the player's input rather than steering a character by itself.
 
 #include "engine/content/FieldsFwd.h"
-#include "game/characters/ICharacterInput.h"
+#include "game/shared/ICharacterInput.h"
 
 namespace game {
 

@@ -1,8 +1,9 @@
 #include "game/characters/PlayerInput.h"
 
 #include "engine/content/Fields.h"
-#include "game/characters/CharacterServices.h"
+#include "game/characters/ICharacterHud.h"
 #include "game/characters/UIJoystick.h"
+#include "game/flow/LevelManager.h"
 
 #include <algorithm>
 
@@ -27,15 +28,15 @@ void PlayerInput::AddExtraInput(ICharacterInput& input) {
 
 bool PlayerInput::IsAccepting() const {
     if (!IsActiveAndEnabled()) return false;
-    const ICharacterHud* hud = CharacterServices::Hud();
+    const ICharacterHud* hud = ICharacterHud::Instance();
     if (!hud || !hud->Joystick() || hud->PopupWindowCount() > 0) return false;
-    const std::optional<CharacterLevel> level = CharacterServices::Level();
-    return level && level->playing;
+    const LevelManager* level = LevelManager::Instance();
+    return level && level->State() == LevelState::Playing;
 }
 
 engine::Vector2 PlayerInput::GetInputVector() const {
     if (!IsAccepting()) return {0.f, 0.f};
-    engine::Vector2 v = CharacterServices::Hud()->Joystick()->Direction();
+    engine::Vector2 v = ICharacterHud::Instance()->Joystick()->Direction();
     for (const auto& ref : m_extraInputs) {
         if (const ICharacterInput* input = ref.Get()) v += input->GetInputVector();
     }

@@ -5,7 +5,7 @@
 
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Ref.h"
-#include "game/characters/ICharacterInput.h"
+#include "game/shared/ICharacterInput.h"
 
 #include <vector>
 

@@ -37,7 +37,7 @@ protected:
         AddTemplate("ui/joystick", ShippedJoystickText());
         m_joystick = engine::Instantiate(*Content().FindTemplate("ui/joystick"), &canvas.GetTransform())
                          .GetComponent<UIJoystick>();
-        m_hud.m_joystick = m_joystick;
+        m_hud->m_joystick = m_joystick;
 
         AddTemplate("hero", R"({"object": {"name": "Hero", "tag": "Player", "components": [
             {"type": "Rigidbody", "m_useGravity": false, "m_freezeRotationX": true, "m_freezeRotationY": true,
@@ -81,10 +81,10 @@ TEST_P(PlayerInputVector, CombinesJoystickAndKeysWhenThePlayerMayMove) {
     if (c.joystickDrag != 0) script->Press(0, {400, 900}).Move(1, {400 + c.joystickDrag, 900});
     Script(std::move(script));
     Frames(2);
-    m_hasHud = c.hud;
-    m_hud.m_popupWindowCount = c.popups;
-    m_hasLevel = c.level;
-    m_level.playing = c.playing;
+    m_hud->SetPresent(c.hud);
+    m_hud->m_popupWindowCount = c.popups;
+    if (!c.playing) Level().CompleteLevel();
+    if (!c.level) RemoveLevel();
     m_input->SetEnabled(c.enabled);
     const Vector2 v = m_input->GetInputVector();
     EXPECT_NEAR(v.x, c.expected.x, 1e-5f);

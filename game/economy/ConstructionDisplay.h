@@ -9,7 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/economy/LootType.h"
+#include "game/shared/LootType.h"
 #include "ui/framework/UINumberTextAnimator.h"
 
 #include <vector>

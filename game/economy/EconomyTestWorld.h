@@ -1,8 +1,7 @@
 #pragma once
 // Test fixture of the economy: a headless engine with physics (one step per frame, 0.02 s) and the platform in
 // a fresh data folder, the game manager with small inline tuning data and pools of real loot objects, and a level
-// with ground and a player that carries a loot holder. The character services read the game manager, as in the
-// game. Tests only.
+// with ground and a player that carries a loot holder. Tests only.
 
 #include "core/CoreComponents.h"
 #include "engine/animation/Animation.h"
@@ -15,13 +14,11 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/UIComponents.h"
-#include "game/characters/CharacterServices.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharactersContent.h"
 #include "game/economy/EconomyContent.h"
 #include "game/economy/Loot.h"
 #include "game/economy/LootHolder.h"
-#include "game/flow/CharacterSources.h"
 #include "game/flow/FlowContent.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -60,7 +57,6 @@ protected:
         RegisterCharactersContent(Content());
         RegisterEconomyContent(Content());
         engine::Layers::SetName(8, "Ground");
-        CharacterServices::SetSources(GameCharacterSources());
     }
     ~EconomyTestWorld() override {
         if (!m_dataDir.empty()) fs::remove_all(m_dataDir);

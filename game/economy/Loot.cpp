@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace game {
@@ -26,6 +27,18 @@ const CharacterStatus* CarrierOf(const LootHolder* holder) {
 }
 
 bool IsPlayer(const CharacterStatus* status) { return status && status->Type() == CharacterType::Player; }
+
+void JoinLevel(Loot& loot) {
+    if (LevelManager* level = LevelManager::Instance()) level->Loots().emplace_back(&loot);
+}
+
+void LeaveLevel(Loot& loot) {
+    LevelManager* level = LevelManager::Instance();
+    if (!level) return;
+    std::vector<engine::Ref<Loot>>& loots = level->Loots();
+    auto it = std::find_if(loots.begin(), loots.end(), [&](const engine::Ref<Loot>& ref) { return ref.Get() == &loot; });
+    if (it != loots.end()) loots.erase(it);
+}
 
 }  // namespace
 
@@ -52,7 +65,7 @@ void Loot::Awake() {
 
 void Loot::Create(ObjectHandle handle, const engine::Vector3& force, int lootValue) {
     m_handle = std::move(handle);
-    if (LevelManager* level = LevelManager::Instance()) level->AddLoot(*this);
+    JoinLevel(*this);
     m_state = LootState::Idle;
     m_holder.Reset();
     m_prevHolder.Reset();
@@ -73,7 +86,7 @@ void Loot::Create(ObjectHandle handle, const engine::Vector3& force, int lootVal
 }
 
 void Loot::DestroyMe() {
-    if (LevelManager* level = LevelManager::Instance()) level->RemoveLoot(*this);
+    LeaveLevel(*this);
     // A holder never keeps an object that went back to its pool.
     if (LootHolder* holder = m_holder.Get()) holder->OnLootDestroyed(*this);
     m_holder.Reset();
@@ -87,7 +100,7 @@ void Loot::DestroyMe() {
 }
 
 void Loot::OnDestroy() {
-    if (LevelManager* level = LevelManager::Instance(); level && m_alive) level->RemoveLoot(*this);
+    if (m_alive) LeaveLevel(*this);
 }
 
 void Loot::SetLootHolder(LootHolder* holder, bool spawnFeedback) {

@@ -13,8 +13,8 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/economy/LootState.h"
-#include "game/economy/LootType.h"
+#include "game/shared/LootState.h"
+#include "game/shared/LootType.h"
 
 #include <string>
 

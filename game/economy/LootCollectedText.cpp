@@ -4,7 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "game/economy/DestroyTimer.h"
-#include "game/economy/NumberFormat.h"
+#include "game/shared/NumberFormat.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/economy/ILootCollectedText.h"
+#include "game/shared/ILootCollectedText.h"
 
 #include <string>
 #include <vector>

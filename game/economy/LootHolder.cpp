@@ -7,10 +7,10 @@
 #include "engine/scene/ProcessState.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/economy/FakeChild.h"
-#include "game/economy/IMinionLootSource.h"
 #include "game/economy/Loot.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/shared/IMinionLootSource.h"
 
 #include <algorithm>
 #include <climits>
@@ -147,8 +147,8 @@ void LootHolder::CollectParkedLoot() {
     const float range = data->m_minionCollectDisabledLootRange;
     const engine::Vector3 position = GetTransform().Position();
     // Collecting only changes the loot's state, never the level's list, so the walk is safe.
-    for (const engine::Ref<engine::Component>& entry : level->Loots()) {
-        auto* loot = dynamic_cast<Loot*>(entry.Get());
+    for (const engine::Ref<Loot>& entry : level->Loots()) {
+        Loot* loot = entry.Get();
         if (!loot || !loot->IsRigidbodyDisabled() || !GathersKind(loot->Type())) continue;
         const engine::Vector3 delta = loot->Position() - position;
         if (delta.x * delta.x + delta.z * delta.z < range * range) CollectLootObject(*loot);
@@ -193,8 +193,14 @@ bool LootHolder::GathersKind(LootType type) const {
 
 // ---------------------------------------------------------------------------------------------- collecting
 
-void LootHolder::CollectLootObject(engine::Component& loot) {
-    if (auto* object = dynamic_cast<Loot*>(&loot)) CollectLootObject(*object);
+void LootHolder::CollectLyingLoot() {
+    const LevelManager* level = LevelManager::Instance();
+    if (!level) return;
+    const std::vector<engine::Ref<Loot>> lying = level->Loots();   // collecting may change the list
+    for (const engine::Ref<Loot>& entry : lying) {
+        Loot* loot = entry.Get();
+        if (loot && loot->GetGameObject().ActiveInHierarchy()) CollectLootObject(*loot);
+    }
 }
 
 void LootHolder::CollectLootObject(Loot& loot) {

@@ -12,8 +12,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
-#include "game/economy/ILootHolder.h"
-#include "game/economy/LootType.h"
+#include "game/shared/ILootHolder.h"
+#include "game/shared/LootType.h"
 
 #include <array>
 #include <optional>
@@ -50,7 +50,7 @@ public:
                 std::optional<engine::Quaternion> spawnRotation, bool addToStack, bool ignoreLimit) override;
     void RemoveLoot(LootType type, int count, const engine::Vector3& targetPosLocal,
                     engine::Transform* parent) override;
-    void CollectLootObject(engine::Component& loot) override;
+    void CollectLyingLoot() override;
     void CollectLootObject(Loot& loot);
 
     bool HasReachedCapacity(LootType type) const;

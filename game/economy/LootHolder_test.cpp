@@ -1,7 +1,7 @@
 #include "game/economy/EconomyTestWorld.h"
-#include "game/economy/IMinionLootSource.h"
 #include "game/economy/LootCollectedText.h"
 #include "game/economy/RigidbodyDisabler.h"
+#include "game/shared/IMinionLootSource.h"
 
 #include "engine/render/TextRenderer.h"
 
@@ -32,7 +32,7 @@ protected:
     int FlyingOff(LootType type) {
         int count = 0;
         for (const auto& entry : Level().Loots()) {
-            const auto* loot = dynamic_cast<const Loot*>(entry.Get());
+            const Loot* loot = entry.Get();
             if (loot && loot->Type() == type && loot->State() == LootState::Consumed) ++count;
         }
         return count;

@@ -4,7 +4,7 @@
 // undefined) and progress within [0, count].
 
 #include "engine/content/FieldsFwd.h"
-#include "game/economy/LootType.h"
+#include "game/shared/LootType.h"
 
 namespace engine {
 struct DecodeContext;

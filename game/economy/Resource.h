@@ -12,8 +12,8 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/economy/IResource.h"
-#include "game/economy/LootType.h"
+#include "game/shared/IResource.h"
+#include "game/shared/LootType.h"
 
 #include <string>
 
@@ -26,7 +26,7 @@ namespace game {
 class GroundChecker;
 class RigidbodyDisabler;
 
-class Resource final : public engine::Component, public IResource {
+class Resource final : public IResource {
 public:
     static void Describe(engine::Fields<Resource>& f);
     LootType m_lootType = LootType::Wood;   // Wood, Stone, Gold or GoldBar

@@ -118,7 +118,7 @@ TEST_F(ResourceTest, OnlyTheGroundedSegmentIsCutAndTheOneAboveFallsAndIsCutNext)
     EXPECT_EQ(Record().m_playerExp, expBefore + 2);
     // Thrown out, never down.
     for (const auto& entry : Level().Loots()) {
-        const auto* loot = dynamic_cast<const Loot*>(entry.Get());
+        const Loot* loot = entry.Get();
         ASSERT_NE(loot, nullptr);
         EXPECT_EQ(loot->State(), LootState::Idle);
     }

@@ -3,8 +3,8 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Tags.h"
-#include "game/characters/CharacterType.h"
-#include "game/characters/StatType.h"
+#include "game/shared/CharacterType.h"
+#include "game/shared/StatType.h"
 
 #include <string>
 

@@ -10,13 +10,13 @@
 #include "engine/scene/ProcessState.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/characters/IDamageText.h"
-#include "game/economy/ILootCollectedText.h"
 #include "game/flow/Functions.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/QualitySettings.h"
 #include "game/flow/ScenePrefabManager.h"
+#include "game/shared/IDamageText.h"
+#include "game/shared/ILootCollectedText.h"
 #include "sdk/SdkServices.h"
 
 namespace game {
@@ -82,6 +82,14 @@ engine::Event<LevelType, int>& GameManager::OnSwitchLevelStart() { return S().on
 engine::Event<LevelType, int>& GameManager::OnSwitchLevelEnd() { return S().onSwitchLevelEnd; }
 
 const GameManagerData* GameManager::Data() { return S().instance ? S().instance->m_data.Get() : nullptr; }
+
+const GameManagerData& GameManager::DataOrDefaults() {
+    static const GameManagerData defaults;
+    const GameManagerData* data = Data();
+    return data ? *data : defaults;
+}
+
+SaveData* GameManager::SaveRecord() { return S().instance ? &S().instance->m_saveDataManager.Data() : nullptr; }
 
 LevelManager* GameManager::CurrentLevel() {
     engine::GameObject* level = S().instance ? S().instance->CurrentLevelObject() : nullptr;

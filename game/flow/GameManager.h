@@ -22,8 +22,6 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 #include "engine/time/Event.h"
-#include "game/characters/ICharacterStatus.h"
-#include "game/economy/LootType.h"
 #include "game/flow/GameManagerData.h"
 #include "game/flow/GameServices.h"
 #include "game/flow/IAdMediationManager.h"
@@ -31,6 +29,8 @@
 #include "game/flow/LoadingPanel.h"
 #include "game/flow/ScenePrefabManager.h"
 #include "game/flow/UIContracts.h"
+#include "game/shared/ICharacterStatus.h"
+#include "game/shared/LootType.h"
 #include "save/manager/ISaveDataEnvironment.h"
 #include "save/manager/SaveDataManager.h"
 #include "ui/framework/UIWindowAnimationData.h"
@@ -76,6 +76,10 @@ public:
     static void SetState(GameManagerState state);
     static bool IsInitialized() { return State() == GameManagerState::Init; }
     static const GameManagerData* Data();
+    // The tuning, or the tuning's defaults while there is none.
+    static const GameManagerData& DataOrDefaults();
+    // The record of the live save manager; null without a game manager.
+    static SaveData* SaveRecord();
     static LevelManager* CurrentLevel();
     static engine::Transform* CurrentSceneTransform();
     static int CurrentLevelIndex();

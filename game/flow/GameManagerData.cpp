@@ -2,8 +2,8 @@
 
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
-#include "game/characters/BuffType.h"
-#include "game/economy/LootType.h"
+#include "game/shared/BuffType.h"
+#include "game/shared/LootType.h"
 
 #include <string>
 

@@ -12,12 +12,12 @@
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Sprite.h"
-#include "game/characters/CameraScreenShakeParams.h"
-#include "game/characters/FarmParam.h"
-#include "game/characters/FarmToolType.h"
-#include "game/characters/StatType.h"
-#include "game/characters/Stats.h"
-#include "game/economy/Reward.h"
+#include "game/shared/CameraScreenShakeParams.h"
+#include "game/shared/FarmParam.h"
+#include "game/shared/FarmToolType.h"
+#include "game/shared/Reward.h"
+#include "game/shared/StatType.h"
+#include "game/shared/Stats.h"
 
 #include <optional>
 #include <string>

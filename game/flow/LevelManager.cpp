@@ -5,11 +5,7 @@
 #include "engine/content/Fields.h"
 #include "engine/math/Random.h"
 #include "engine/scene/ProcessState.h"
-#include "game/characters/CameraMovement.h"
-#include "game/characters/CameraScreenShake.h"
 #include "game/flow/GameManager.h"
-
-#include <algorithm>
 
 namespace game {
 namespace {
@@ -88,7 +84,6 @@ void LevelManager::Awake() {
     GetGameObject().GetComponentsInChildren(spawnPoints);
     for (PlayerSpawnPoint* point : spawnPoints) m_spawnPoints.emplace_back(point);
     m_enemySpawner = GetGameObject().GetComponentInChildren<IEnemySpawner>();
-    m_cameraMovement = GetGameObject().GetComponentInChildren<CameraMovement>();
 
     m_enemyDeath = ICharacterStatus::OnEnemyDeath().Subscribe([this] { ++m_enemyKillCount; });
     m_switchStart = GameManager::OnSwitchLevelStart().Subscribe([this](LevelType, int) {
@@ -98,10 +93,7 @@ void LevelManager::Awake() {
     m_listening = true;
 }
 
-void LevelManager::Start() {
-    // The camera rig (m_cameraMovement) measures its offset to the player in its own Start.
-    ApplyLighting();
-}
+void LevelManager::Start() { ApplyLighting(); }
 
 void LevelManager::OnDestroy() {
     m_enemyDeath.Reset();
@@ -143,20 +135,7 @@ void LevelManager::OnEvent(const BaseEvent& event) {
                                         data->m_expAddedTextColor, data->m_expAddedTextRandomOffset);
 }
 
-// ---------------------------------------------------------------------------------------------- registries
-
-void LevelManager::AddResource(engine::Component& resource) { m_resources.emplace_back(&resource); }
-void LevelManager::AddEnemy(engine::Component& enemyInput) { m_enemies.emplace_back(&enemyInput); }
-void LevelManager::AddLoot(engine::Component& loot) { m_loots.emplace_back(&loot); }
-
-void LevelManager::RemoveLoot(engine::Component& loot) {
-    auto it = std::find_if(m_loots.begin(), m_loots.end(), [&](const auto& ref) { return ref.Get() == &loot; });
-    if (it != m_loots.end()) m_loots.erase(it);
-}
-
 // ---------------------------------------------------------------------------------------------- outcome
-
-CameraMovement* LevelManager::CameraRig() const { return m_cameraMovement.Get(); }
 
 float LevelManager::Progress() const {
     const IEnemySpawner* spawner = m_enemySpawner.Get();
@@ -189,13 +168,7 @@ void LevelManager::CompleteLevel() {
         if (IFlowAnalytics* analytics = manager->m_analytics.Get()) analytics->LevelComplete(index);
     }
 
-    if (ILootHolder* holder = m_playerLootHolder.Get()) {
-        const std::vector<engine::Ref<engine::Component>> lying = m_loots;   // collecting may change the registry
-        for (const auto& ref : lying) {
-            engine::Component* loot = ref.Get();
-            if (loot && loot->GetGameObject().ActiveInHierarchy()) holder->CollectLootObject(*loot);
-        }
-    }
+    if (ILootHolder* holder = m_playerLootHolder.Get()) holder->CollectLyingLoot();
     if (type == LevelType::Dungeon) ChooseNextDungeon();
 }
 

@@ -10,13 +10,15 @@
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
 #include "engine/ui/Sprite.h"
-#include "game/characters/ICharacterStatus.h"
-#include "game/characters/IEnemySpawner.h"
-#include "game/economy/ILootHolder.h"
-#include "game/economy/LootType.h"
 #include "game/flow/LevelType.h"
 #include "game/flow/PlayerSpawnPoint.h"
 #include "game/flow/ScenePrefabBase.h"
+#include "game/shared/ICharacterInput.h"
+#include "game/shared/ICharacterStatus.h"
+#include "game/shared/IEnemySpawner.h"
+#include "game/shared/ILootHolder.h"
+#include "game/shared/IResource.h"
+#include "game/shared/LootType.h"
 
 #include <string>
 #include <string_view>
@@ -24,7 +26,7 @@
 
 namespace game {
 
-class CameraMovement;
+class Loot;
 
 class LevelManager final : public ScenePrefabBase, public IEventListener {
 public:
@@ -36,14 +38,16 @@ public:
     int m_goldOnWin = 50;
     float m_killY = -5;   // metres: below this, falling characters, loot and resources count as lost
 
-    // --- registries (each entry is dropped once its object is gone)
-    void AddResource(engine::Component& resource);
-    void AddEnemy(engine::Component& enemyInput);
-    void AddLoot(engine::Component& loot);
-    void RemoveLoot(engine::Component& loot);
-    const std::vector<engine::Ref<engine::Component>>& Resources() const { return m_resources; }
-    const std::vector<engine::Ref<engine::Component>>& Loots() const { return m_loots; }
-    const std::vector<engine::Ref<engine::Component>>& Enemies() const { return m_enemies; }
+    // --- registries (resources and enemies are dropped once their object is gone)
+    void AddResource(IResource& resource) { m_resources.emplace_back(&resource); }
+    void AddEnemy(ICharacterInput& enemyInput) { m_enemies.emplace_back(&enemyInput); }
+    const std::vector<engine::Ref<IResource>>& Resources() const { return m_resources; }
+    const std::vector<engine::Ref<ICharacterInput>>& Enemies() const { return m_enemies; }
+    // The loot objects lying in or flying through the level. A loot object adds itself when it is created from
+    // its pool and takes itself out when it goes back or is destroyed; the loot component lives above this
+    // module, so this list is theirs to edit.
+    std::vector<engine::Ref<Loot>>& Loots() { return m_loots; }
+    const std::vector<engine::Ref<Loot>>& Loots() const { return m_loots; }
 
     // --- outcome
     LevelState State() const { return m_state; }
@@ -57,7 +61,6 @@ public:
     engine::GameObject* Player() const { return m_player.Get(); }
     ILootHolder* PlayerLootHolder() const { return m_playerLootHolder.Get(); }
     ICharacterStatus* PlayerStatus() const { return m_playerStatus.Get(); }
-    CameraMovement* CameraRig() const;
 
     // --- statics
     static LevelManager* Instance();
@@ -87,10 +90,9 @@ private:
     int m_pendingGoldToAdd = 0;
     int m_enemyKillCount = 0;
     engine::Ref<IEnemySpawner> m_enemySpawner;
-    std::vector<engine::Ref<engine::Component>> m_resources;
-    std::vector<engine::Ref<engine::Component>> m_loots;
-    std::vector<engine::Ref<engine::Component>> m_enemies;
-    engine::Ref<CameraMovement> m_cameraMovement;
+    std::vector<engine::Ref<IResource>> m_resources;
+    std::vector<engine::Ref<Loot>> m_loots;
+    std::vector<engine::Ref<ICharacterInput>> m_enemies;
     engine::Subscription m_playerDeath;
     engine::Subscription m_playerRevived;
     engine::Subscription m_enemyDeath;

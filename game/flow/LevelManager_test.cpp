@@ -13,6 +13,21 @@ constexpr const char* kArenaExtras = R"(,
     {"name": "Spawner", "components": [{"type": "FakeSpawner"}]},
     {"name": "Gate", "components": [{"type": "PlayerSpawnPoint", "m_id": "gate"}]})";
 
+class StillResource final : public IResource {
+public:
+    LootType GetLootType() const override { return LootType::Wood; }
+    engine::Vector3 Position() const override { return GetTransform().Position(); }
+    bool IsFarmTile() const override { return false; }
+    bool IsRigidbodyDisabled() const override { return false; }
+    bool IsDestroyed() const override { return false; }
+    void DestroyMeAndSpawnLoot(const engine::Vector3&) override {}
+};
+
+class StillInput final : public ICharacterInput {
+public:
+    engine::Vector2 GetInputVector() const override { return {0.f, 0.f}; }
+};
+
 class LevelTest : public FlowTestWorld {
 protected:
     void SwitchTo(LevelType type, int index) {
@@ -123,13 +138,14 @@ TEST_F(LevelTest, RegistriesForgetObjectsThatAreGoneAndSpawnPointsAreFoundById) 
     AddGameContent(1, 1, kArenaExtras);
     StartAndInitialise();
     engine::GameObject& tree = Create("Tree", &Level()->GetTransform());
-    engine::Component& resource = tree.AddComponent<FakeSpawner>();
+    StillResource& resource = tree.AddComponent<StillResource>();
+    StillInput& enemy = tree.AddComponent<StillInput>();
     Level()->AddResource(resource);
-    Level()->AddEnemy(resource);
-    Level()->AddLoot(resource);
-    EXPECT_EQ(Level()->Resources().size(), 1u);
-    Level()->RemoveLoot(resource);
-    EXPECT_TRUE(Level()->Loots().empty());
+    Level()->AddEnemy(enemy);
+    ASSERT_EQ(Level()->Resources().size(), 1u);
+    ASSERT_EQ(Level()->Enemies().size(), 1u);
+    EXPECT_EQ(Level()->Resources()[0].Get(), &resource);
+    EXPECT_EQ(Level()->Enemies()[0].Get(), &enemy);
     GetWorld().Destroy(tree);
     Frames(2);
     EXPECT_TRUE(Level()->Resources().empty());

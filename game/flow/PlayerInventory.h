@@ -5,7 +5,7 @@
 // place on the player.
 
 #include "engine/scene/Component.h"
-#include "game/economy/ILootHolder.h"
+#include "game/shared/ILootHolder.h"
 
 #include <array>
 
@@ -20,7 +20,7 @@ public:
                 std::optional<engine::Quaternion> spawnRotation, bool addToStack, bool ignoreLimit) override;
     void RemoveLoot(LootType type, int count, const engine::Vector3& targetPosLocal,
                     engine::Transform* parent) override;
-    void CollectLootObject(engine::Component& loot) override {}
+    void CollectLyingLoot() override {}
 
     void Start() override;
 

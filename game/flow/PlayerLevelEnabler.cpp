@@ -1,7 +1,7 @@
 #include "game/flow/PlayerLevelEnabler.h"
 
 #include "engine/content/Fields.h"
-#include "game/economy/IExperienceBar.h"
+#include "game/shared/IExperienceBar.h"
 
 namespace game {
 

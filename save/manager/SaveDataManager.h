@@ -11,9 +11,9 @@
 
 #include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
-#include "game/characters/StatType.h"
-#include "game/economy/LootType.h"
-#include "game/economy/Reward.h"
+#include "game/shared/LootType.h"
+#include "game/shared/Reward.h"
+#include "game/shared/StatType.h"
 #include "save/SaveData.h"
 #include "save/manager/IPrivacyPolicySaveData.h"
 #include "save/manager/ISaveDataEnvironment.h"

@@ -3,8 +3,8 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/testing/TestWorld.h"
-#include "game/economy/IExperienceBar.h"
-#include "game/economy/ILootHolder.h"
+#include "game/shared/IExperienceBar.h"
+#include "game/shared/ILootHolder.h"
 #include "save/SaveDataFunctions.h"
 #include "save/manager/BinaryDate.h"
 #include "save/manager/LevelObjectSaveState.h"
@@ -36,7 +36,7 @@ public:
     void RemoveLoot(LootType type, int count, const engine::Vector3& offset, engine::Transform* parent) override {
         removals.push_back({type, count, offset, parent});
     }
-    void CollectLootObject(engine::Component&) override {}
+    void CollectLyingLoot() override {}
 
     struct Removal {
         LootType type;

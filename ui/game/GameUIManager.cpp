@@ -55,6 +55,7 @@ HUD* GameUIManager::Hud() const { return m_hud.Get(); }
 void GameUIManager::Awake() {
     UIManager::Awake();
     CurrentUIManager() = this;
+    ICharacterHud::Register(*this);
     m_switchStart = GameManager::OnSwitchLevelStart().Subscribe([this](LevelType, int) { OnSwitchLevelStart(); });
     m_switchEnd = GameManager::OnSwitchLevelEnd().Subscribe([this](LevelType, int) { OnSwitchLevelEnd(); });
     m_lootFlyerRequested = LootHolder::OnLootFlyerRequested().Subscribe(
@@ -63,6 +64,7 @@ void GameUIManager::Awake() {
 
 void GameUIManager::OnDestroy() {
     if (CurrentUIManager().Get() == this) CurrentUIManager().Reset();
+    ICharacterHud::Unregister(*this);
     UIManager::OnDestroy();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The game's window manager: the framework's window manager with the game's windows. It is the start-up's consent
-// gate and window manager for the game flow, and the characters' HUD source. Its initialisation runs the consent
+// gate and window manager for the game flow, and the characters' HUD (registered as ICharacterHud's instance). Its initialisation runs the consent
 // flow, shows the HUD and raises OnInit, and it shows the loading screen around level switches and flies loot icons
 // to their HUD counters.
 
@@ -8,9 +8,9 @@
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
-#include "game/characters/CharacterServices.h"
-#include "game/economy/LootType.h"
+#include "game/characters/ICharacterHud.h"
 #include "game/flow/UIContracts.h"
+#include "game/shared/LootType.h"
 #include "ui/framework/UIManager.h"
 
 namespace engine {

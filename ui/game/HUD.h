@@ -5,7 +5,7 @@
 #include "core/IEventListener.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Ref.h"
-#include "game/economy/LootType.h"
+#include "game/shared/LootType.h"
 #include "ui/framework/UIElement.h"
 
 #include <string>

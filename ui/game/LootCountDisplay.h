@@ -5,7 +5,7 @@
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/economy/LootType.h"
+#include "game/shared/LootType.h"
 
 namespace engine {
 class GameObject;

@@ -5,7 +5,7 @@
 
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Component.h"
-#include "game/economy/LootType.h"
+#include "game/shared/LootType.h"
 #include "ui/framework/UINumberTextAnimator.h"
 
 #include <array>

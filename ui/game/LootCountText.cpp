@@ -1,6 +1,6 @@
 #include "ui/game/LootCountText.h"
 
-#include "game/economy/NumberFormat.h"
+#include "game/shared/NumberFormat.h"
 
 namespace game {
 

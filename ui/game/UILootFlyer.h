@@ -6,7 +6,7 @@
 #include "engine/content/FieldsFwd.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Ref.h"
-#include "game/economy/LootType.h"
+#include "game/shared/LootType.h"
 #include "ui/framework/UIElement.h"
 
 namespace engine {

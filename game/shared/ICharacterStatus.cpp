@@ -1,4 +1,4 @@
-#include "game/characters/ICharacterStatus.h"
+#include "game/shared/ICharacterStatus.h"
 
 #include "engine/scene/ProcessState.h"
 

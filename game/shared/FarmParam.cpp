@@ -1,4 +1,4 @@
-#include "game/characters/FarmParam.h"
+#include "game/shared/FarmParam.h"
 
 #include "engine/content/Fields.h"
 

@@ -1,4 +1,4 @@
-#include "game/characters/CharacterType.h"
+#include "game/shared/CharacterType.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/economy/NumberFormat.h"
+#include "game/shared/NumberFormat.h"
 
 #include "engine/math/Math.h"
 

@@ -2,7 +2,7 @@
 // What a minion gathers: the loot kind of the loot miner it works for. A minion's input implements it; the
 // minion's loot holder and interaction volume ignore every other kind.
 
-#include "game/economy/LootType.h"
+#include "game/shared/LootType.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "core/ObjectHandle.h"
 #include "engine/math/Color.h"
-#include "game/economy/LootType.h"
+#include "game/shared/LootType.h"
 
 namespace game {
 

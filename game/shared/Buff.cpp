@@ -1,6 +1,6 @@
-#include "game/characters/Buff.h"
+#include "game/shared/Buff.h"
 
-#include "game/characters/BuffDataCodec.h"
+#include "game/shared/BuffDataCodec.h"
 
 namespace game {
 

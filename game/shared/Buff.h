@@ -4,7 +4,7 @@
 // Files that describe a BuffData field include BuffDataCodec.h.
 
 #include "engine/content/FieldsFwd.h"
-#include "game/characters/BuffType.h"
+#include "game/shared/BuffType.h"
 #include "save/SaveData.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // The player's equipped pets as the player's stats read them: each pet adds its value to one stat.
 
-#include "game/characters/StatType.h"
+#include "game/shared/StatType.h"
 
 #include <functional>
 

@@ -4,14 +4,13 @@
 // kind. The resource component implements it.
 
 #include "engine/math/Math.h"
-#include "game/economy/LootType.h"
+#include "engine/scene/Component.h"
+#include "game/shared/LootType.h"
 
 namespace game {
 
-class IResource {
+class IResource : public engine::Component {
 public:
-    virtual ~IResource() = default;
-
     virtual LootType GetLootType() const = 0;
     virtual engine::Vector3 Position() const = 0;
     virtual bool IsFarmTile() const = 0;

@@ -3,15 +3,14 @@
 // the kinds of the objects shown on the back. The loot holder component implements it.
 
 #include "engine/math/Math.h"
-#include "game/economy/LootType.h"
+#include "game/shared/LootType.h"
 
 #include <optional>
 #include <vector>
 
 namespace engine {
-class Component;
 class Transform;
-}  // namespace engine
+}
 
 namespace game {
 
@@ -31,8 +30,8 @@ public:
     // Pays `count` out; the stack objects fly to the parent's world position + targetPosLocal (a world offset).
     virtual void RemoveLoot(LootType type, int count, const engine::Vector3& targetPosLocal,
                             engine::Transform* parent) = 0;
-    // Takes a loot object lying in the level as if the holder had walked over it.
-    virtual void CollectLootObject(engine::Component& loot) = 0;
+    // Takes every active loot object of the live level as if the holder had walked over it.
+    virtual void CollectLyingLoot() = 0;
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/characters/ICharacterInput.h"
+#include "game/shared/ICharacterInput.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/characters/CameraScreenShakeParams.h"
+#include "game/shared/CameraScreenShakeParams.h"
 
 #include "engine/content/Fields.h"
 

@@ -1,4 +1,4 @@
-#include "game/economy/Reward.h"
+#include "game/shared/Reward.h"
 
 #include "engine/content/Fields.h"
 

@@ -1,4 +1,4 @@
-#include "game/characters/Stats.h"
+#include "game/shared/Stats.h"
 
 #include "engine/content/Fields.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/content/EnumNames.h"
 #include "engine/content/FieldsFwd.h"
-#include "game/economy/LootType.h"
+#include "game/shared/LootType.h"
 
 #include <cstdint>
 #include <string>

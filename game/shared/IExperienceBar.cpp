@@ -1,4 +1,4 @@
-#include "game/economy/IExperienceBar.h"
+#include "game/shared/IExperienceBar.h"
 
 #include "engine/scene/ProcessState.h"
 

@@ -1,0 +1,44 @@
+#pragma once
+// The game's interface manager and its heads-up display as the characters use them: the joystick, the open
+// popups, health bars and the get-buff offer. The interface manager lives above the characters; it registers
+// itself here while it exists, so Instance() is its well-known instance seen from below.
+
+#include "engine/scene/Ref.h"
+#include "engine/time/Event.h"
+#include "game/shared/BuffType.h"
+
+#include <functional>
+#include <string>
+
+namespace game {
+
+struct BuffData;
+class CharacterStatus;
+class IBuffOfferWindow;
+class UIHealthBar;
+class UIJoystick;
+
+class ICharacterHud {
+public:
+    virtual ~ICharacterHud() = default;
+    virtual UIJoystick* Joystick() const = 0;   // null while there is no HUD
+    virtual int PopupWindowCount() const = 0;
+    // A health bar from the manager's bar template, permanent, not blocking, on the health-bar layer, bound to
+    // the character; null when it has none.
+    virtual UIHealthBar* AddHealthBar(CharacterStatus& character) = 0;
+    // Raised when the interface manager has initialised.
+    virtual engine::Event<>& InitEvent() = 0;
+    // Opens the get-buff offer for a grant under the rewarded placement; onGranted runs after the buff was
+    // granted. Null when an offer window is already open or none can be shown.
+    virtual IBuffOfferWindow* OpenGetBuffWindow(BuffType type, const BuffData& grant, const std::string& placement,
+                                                std::function<void()> onGranted) = 0;
+
+    // The registered interface manager, or null when none exists.
+    static ICharacterHud* Instance();
+
+protected:
+    static void Register(ICharacterHud& hud);
+    static void Unregister(ICharacterHud& hud);   // only if it is the registered one
+};
+
+}  // namespace game
