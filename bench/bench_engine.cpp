@@ -6,13 +6,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace engine {
 
 constexpr int kObjects = 10000;
 int64_t g_counter = 0;
 
 // The baseline: the same number of virtual calls through a plain array. These types have external linkage, so
-// the compiler cannot prove CallableCounter is the only override and turn the calls into direct ones.
+// the compiler cannot prove CallableCounter is the only override and turn the calls into direct ones; and the
+// override is kept out of the loop (noipa), or the compiler guesses the target and inlines the increment behind a
+// vtable compare, which is no virtual call at all (the world's walk cannot see its components' code).
 struct Callable {
     virtual ~Callable() = default;
     virtual void Update() = 0;
@@ -20,7 +25,7 @@ struct Callable {
 struct CallableCounter : Callable {
     void Update() override;
 };
-void CallableCounter::Update() { ++g_counter; }
+[[gnu::noipa]] void CallableCounter::Update() { ++g_counter; }
 [[gnu::noinline]] std::unique_ptr<Callable> MakeCallable() { return std::make_unique<CallableCounter>(); }
 
 namespace {
@@ -73,6 +78,41 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWithUpdatingComponents);
+
+// The plain virtual loop and the world's hook walk timed in turns, so a busy machine slows both alike: the ratio is
+// the figure to watch (target: at most 2.5).
+void BM_DispatchRatio(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Log::SetPrinting(false);
+    std::vector<std::unique_ptr<Callable>> items;
+    for (int i = 0; i < kObjects; ++i) items.push_back(MakeCallable());
+    Engine engine;
+    for (int i = 0; i < kObjects; ++i) engine.GetWorld().CreateGameObject("o").AddComponent<Counter>();
+    engine.Frame();
+    std::vector<double> plain, hooks;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        for (auto& item : items) {
+            benchmark::DoNotOptimize(item.get());
+            item->Update();
+        }
+        benchmark::ClobberMemory();
+        plain.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        start = Clock::now();
+        engine.GetWorld().RunUpdate();
+        benchmark::DoNotOptimize(g_counter);
+        hooks.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const double plainTime = median(plain), hookTime = median(hooks);
+    state.counters["plain_us"] = plainTime * 1e6;
+    state.counters["hooks_us"] = hookTime * 1e6;
+    state.counters["ratio"] = hookTime / plainTime;
+}
+BENCHMARK(BM_DispatchRatio)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeFrameWithUpdatingComponents(benchmark::State& state) {
     Log::SetPrinting(false);

@@ -23,6 +23,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -122,6 +124,7 @@ public:
             body.SetAngularDrag(0.f);   // raw Bullet below has no damping either
             box.AddComponent<BoxCollider>().SetSize(Vector3(0.5f));
             body.SetVelocity(pose.velocity);
+            m_bodies.push_back(&body);
             m_counters.push_back(&box.AddComponent<ContactCounter>());
         }
         for (const Vector3& p : scene.triggers) {
@@ -135,6 +138,11 @@ public:
     }
 
     void Step() { m_physics->PhysicsStep(); }
+    int Awake() const {
+        int awake = 0;
+        for (const Rigidbody* body : m_bodies) awake += !body->IsSleeping();
+        return awake;
+    }
     int Contacts() const {
         int total = 0;
         for (const ContactCounter* c : m_counters) total += c->count;
@@ -145,6 +153,7 @@ private:
     Engine m_engine;
     PhysicsSystem* m_physics = nullptr;
     std::vector<ContactCounter*> m_counters;
+    std::vector<Rigidbody*> m_bodies;
 };
 
 // ---------------------------------------------------------------- raw Bullet, configured as engine_physics is
@@ -195,6 +204,11 @@ public:
     }
 
     void Step() { m_world.stepSimulation(kStep, 0, kStep); }
+    int Awake() const {
+        int awake = 0;
+        for (const auto& body : m_bodies) awake += body->getInvMass() > 0.f && body->isActive();
+        return awake;
+    }
 
 private:
     btRigidBody& Add(std::unique_ptr<btCollisionShape> shape, float mass, const btTransform& pose, int flags) {
@@ -246,6 +260,37 @@ template <class W> void Resting(benchmark::State& state, Drop drop) {
     W world(drop);
     for (int i = 0; i < kSettleSteps; ++i) world.Step();
     for (auto _ : state) world.Step();
+    state.counters["awake_bodies"] = world.Awake();
+}
+
+// Both resting worlds stepped in turns, a few steps each, so a busy machine slows both alike: the ratio is the
+// figure to watch (target: at most 1.5).
+void BM_RestingRatio(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    RawWorld raw(Drop::Scatter);
+    EngineWorld ours(Drop::Scatter);
+    for (int i = 0; i < kSettleSteps; ++i) {
+        raw.Step();
+        ours.Step();
+    }
+    std::vector<double> rawTimes, ourTimes;
+    const auto timeSteps = [](auto& world) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < 10; ++i) world.Step();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        rawTimes.push_back(timeSteps(raw));
+        ourTimes.push_back(timeSteps(ours));
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const double rawStep = median(rawTimes) / 10, ourStep = median(ourTimes) / 10;
+    state.counters["raw_us"] = rawStep * 1e6;
+    state.counters["engine_us"] = ourStep * 1e6;
+    state.counters["ratio"] = ourStep / rawStep;
 }
 
 void CountCallbacks(benchmark::State& state, Drop drop) {
@@ -274,6 +319,7 @@ BENCHMARK(BM_RawBulletPile)->Iterations(20 * kStepsPerDrop)->Unit(benchmark::kMi
 BENCHMARK(BM_EnginePhysicsPile)->Iterations(20 * kStepsPerDrop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletResting)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnginePhysicsResting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestingRatio)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace engine

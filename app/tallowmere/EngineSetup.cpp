@@ -8,12 +8,12 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UISystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UIOverlayLink.h"
+#include "engine/ui/UISystem.h"
 #include "sdk/SdkServices.h"
-#include "ui/framework/UIOverlayLink.h"
 
 namespace game {
 
@@ -48,9 +48,11 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     engine.AddSystem(std::make_unique<engine::AudioSystem>(audio));
 
     std::unique_ptr<engine::RenderSystem> render = window ? engine::RenderSystem::CreateGl(*window) : nullptr;
-    engine::RenderSystem& renderer = engine.AddSystem(render ? std::move(render) : engine::RenderSystem::CreateNull());
+    // Headless runs lay the screen out at the --window size too, so a landscape layout can be played unattended.
+    const engine::PixelSize screen {options.windowWidth, options.windowHeight};
+    engine::RenderSystem& renderer = engine.AddSystem(render ? std::move(render) : engine::RenderSystem::CreateNull(screen));
     // After the UI's layout (its LateFrame) and before rendering, the canvas' draw list goes to the renderer.
-    engine.AddSystem(std::make_unique<UIOverlayLink>(ui, renderer, window));
+    engine.AddSystem(std::make_unique<engine::UIOverlayLink>(ui, renderer, window));
 
     sdk::SdkOptions services;
     services.ads.initDelaySeconds = options.adsInitDelay;

@@ -4,13 +4,13 @@
 #include "app/tallowmere/CommandLine.h"
 #include "app/tallowmere/GameContent.h"
 #include "app/tallowmere/GameSession.h"
+#include "app/tallowmere/UIGallery.h"
 #include "core/EventManager.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/window/Window.h"
 #include "game/flow/GameManager.h"
-#include "ui/framework/UIGallery.h"
 
 #include <chrono>
 #include <csignal>

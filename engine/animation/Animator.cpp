@@ -279,26 +279,21 @@ void Animator::Start(int layer, const AnimatorController::Transition& t) {
 }
 
 // The events of a state between two of its times: those at or after `from` and before `to`, so each fires once
-// per pass however the frames fall. A frame longer than a whole pass reports each event once.
+// per pass however the frames fall. A frame longer than a whole pass reports each event once, so at most two
+// passes are looked at.
 void Animator::PassCues(int layer, int stateIndex, float from, float to) {
     const AnimatorController::State& state = m_ready->GetState(layer, stateIndex);
     if (state.cueCount == 0 || !(to > from)) return;
-    float begin = from / state.length;
     const float end = to / state.length;
-    if (!state.loop) {
-        for (uint32_t i = 0; i < state.cueCount; ++i) {
-            const float at = m_ready->GetCue(state.firstCue + i).at;
-            if (begin <= at && at < end) m_passedEvents.push_back(m_ready->GetCue(state.firstCue + i).event);
-        }
-        return;
-    }
-    begin = std::max(begin, end - 1.f);
-    for (float pass = std::floor(begin); pass <= end; pass += 1.f) {
+    const float begin = state.loop ? std::max(from / state.length, end - 1.f) : from / state.length;
+    const float first = state.loop ? std::floor(begin) : 0.f;
+    for (const float pass : {first, first + 1.f}) {
         for (uint32_t i = 0; i < state.cueCount; ++i) {
             const AnimatorController::Cue& cue = m_ready->GetCue(state.firstCue + i);
             const float at = pass + cue.at;
             if (begin <= at && at < end) m_passedEvents.push_back(cue.event);
         }
+        if (!state.loop) return;
     }
 }
 

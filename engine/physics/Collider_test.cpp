@@ -197,6 +197,33 @@ TEST_F(ContactTest, ACallbackThatRemovesCollidersMidDispatchKeepsEveryCountBalan
     }
 }
 
+// Static zones sleep like all static geometry; a body resting inside one still hears it every step, a zone placed
+// around a sleeping body finds it, and both see it leave.
+TEST_F(ContactTest, TriggerStaysGoOnWhileTheBodyInsideSleeps) {
+    GroundMesh(20.f);
+    BoxCollider& zone = StaticBox("Zone", {0, 0.5f, 0}, Vector3(2), true);
+    auto& zoneRecorder = zone.GetGameObject().AddComponent<ContactRecorder>();
+    Rigidbody& box = DynamicBox("Box", {0, 0.6f, 0}, Vector3(0.5f));
+    ASSERT_TRUE(GetEngine().RunUntil([&] { return box.IsSleeping(); }, 300));
+    const int stays = zoneRecorder.m_stays;
+    Steps(20);
+    EXPECT_TRUE(box.IsSleeping());
+    EXPECT_EQ(zoneRecorder.m_stays, stays + 20);
+    EXPECT_EQ(zoneRecorder.m_enters, 1);
+    EXPECT_EQ(zoneRecorder.m_exits, 0);
+
+    BoxCollider& late = StaticBox("Late", {0, 0.5f, 0}, Vector3(3), true);
+    auto& lateRecorder = late.GetGameObject().AddComponent<ContactRecorder>();   // joins after the collider
+    Steps(3);
+    EXPECT_EQ(lateRecorder.m_enters, 1);
+    EXPECT_GE(lateRecorder.m_stays, 1);
+
+    box.SetPosition({8, 0.5f, 0});
+    Steps(3);
+    EXPECT_THAT(zoneRecorder.m_journal, ElementsAre("TriggerEnter:Box", "TriggerStay:Box", "TriggerExit:Box"));
+    EXPECT_THAT(lateRecorder.m_journal, ElementsAre("TriggerEnter:Box", "TriggerStay:Box", "TriggerExit:Box"));
+}
+
 // ---------------------------------------------------------------- collisions
 
 TEST_F(ContactTest, ADroppedBoxReportsItsLandingWithContactDataAndExitsWhenLifted) {

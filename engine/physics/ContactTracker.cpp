@@ -19,19 +19,22 @@ void ContactTracker::BeginStep() {
     m_raw.clear();
 }
 
-void ContactTracker::AddContact(int x, int y, bool trigger, const Vector3& point, const Vector3& normal,
-                                float separation, float impulse) {
-    if (trigger && separation > 0.f) return;
-    const bool xIsA = x < y;
-    const int a = xIsA ? x : y;
-    const int b = xIsA ? y : x;
+ContactTracker::Sample& ContactTracker::SampleFor(int x, int y, bool trigger) {
+    const int a = std::min(x, y);
+    const int b = std::max(x, y);
     const uint64_t key = KeyOf(a, b);
     if (m_samples.empty() || m_samples.back().key != key) {
         m_samples.push_back({key, a, b, trigger, static_cast<uint32_t>(m_raw.size()), 0, {}});
     }
-    if (trigger) return;
-    Sample& s = m_samples.back();
-    const Vector3 normalA = xIsA ? normal : -normal;
+    return m_samples.back();
+}
+
+void ContactTracker::AddTriggerContact(int x, int y) { SampleFor(x, y, true); }
+
+void ContactTracker::AddContact(int x, int y, const Vector3& point, const Vector3& normal, float separation,
+                                float impulse) {
+    Sample& s = SampleFor(x, y, false);
+    const Vector3 normalA = x < y ? normal : -normal;
     m_raw.push_back({point, normalA, separation});
     s.impulseA += normalA * impulse;
     ++s.count;
@@ -40,11 +43,20 @@ void ContactTracker::AddContact(int x, int y, bool trigger, const Vector3& point
 void ContactTracker::MergeDuplicateSamples() {
     // Sorted by pair. A pair may have come from several manifolds (compound bodies): its points are copied into
     // one range at the end of m_raw.
-    m_order.resize(m_samples.size());
-    for (uint32_t i = 0; i < m_order.size(); ++i) m_order[i] = {m_samples[i].key, i};
-    std::sort(m_order.begin(), m_order.end(), [](const SortKey& l, const SortKey& r) {
-        return l.key != r.key ? l.key < r.key : l.sample < r.sample;
-    });
+    // Step after step Bullet lists the same manifolds in the same order: the last order then still holds.
+    bool sameKeys = m_orderKeys.size() == m_samples.size();
+    for (size_t i = 0; sameKeys && i < m_samples.size(); ++i) sameKeys = m_orderKeys[i] == m_samples[i].key;
+    if (!sameKeys) {
+        m_orderKeys.resize(m_samples.size());
+        m_order.resize(m_samples.size());
+        for (uint32_t i = 0; i < m_order.size(); ++i) {
+            m_orderKeys[i] = m_samples[i].key;
+            m_order[i] = {m_samples[i].key, i};
+        }
+        std::sort(m_order.begin(), m_order.end(), [](const SortKey& l, const SortKey& r) {
+            return l.key != r.key ? l.key < r.key : l.sample < r.sample;
+        });
+    }
     m_nextSamples.clear();
     for (size_t i = 0; i < m_order.size();) {
         size_t end = i + 1;
@@ -156,32 +168,38 @@ void ContactTracker::Forget(const ColliderRecord& record) {
 void ContactTracker::DeliverSide(const Event& e, bool sideA) {
     const int self = sideA ? e.pair.a : e.pair.b;
     const int other = sideA ? e.pair.b : e.pair.a;
-    const ColliderRecord* selfRecord = m_slots[self].get();
+    ColliderRecord* selfRecord = m_slots[self].get();
     const ColliderRecord* otherRecord = m_slots[other].get();
     if (!selfRecord || !otherRecord) return;
     const Sample* sample = e.sample >= 0 ? &m_samples[e.sample] : nullptr;
     Deliver(*selfRecord, *otherRecord, e.phase, e.pair.trigger, sample, sideA);
 }
 
-void ContactTracker::Deliver(const ColliderRecord& self, const ColliderRecord& other, Phase phase, bool trigger,
-                             const Sample* sample, bool sideA) {
-    World& world = self.object->GetWorld();
-    const uint8_t listens = trigger ? kHookTriggerContacts : kHookCollisionContacts;
-    // Both the collider's object and, when it hangs below its rigid body, the body's object hear about it.
-    ObjectId targets[2] = {self.object->Id(), {}};
-    if (self.attached && &self.attached->GetGameObject() != self.object) {
-        targets[1] = self.attached->GetGameObject().Id();
+// Both the collider's object and, when it hangs below its rigid body, the body's object hear about its contacts.
+uint8_t ContactTracker::ListenersOf(ColliderRecord& record) const {
+    const uint64_t version = m_scene.ComponentsVersion();
+    if (record.listenersVersion == version) return record.listeners;
+    uint8_t mask = 0;
+    for (const GameObject* object : {record.object, record.attached ? &record.attached->GetGameObject() : nullptr}) {
+        if (!object) continue;
+        for (const auto& c : object->Components()) mask |= c->HookMask();
     }
+    record.listeners = mask & (kHookTriggerContacts | kHookCollisionContacts);
+    record.listenersVersion = version;
+    return record.listeners;
+}
+
+void ContactTracker::Deliver(ColliderRecord& self, const ColliderRecord& other, Phase phase, bool trigger,
+                             const Sample* sample, bool sideA) {
+    const uint8_t listens = trigger ? kHookTriggerContacts : kHookCollisionContacts;
     // Most contacts (loot on the ground, stacked logs) have nobody listening: skip building their data.
-    const auto anyListener = [&](ObjectId target) {
-        const auto* object = target ? static_cast<const GameObject*>(world.Find(target)) : nullptr;
-        if (!object) return false;
-        for (const auto& c : object->Components()) {
-            if (c->HookMask() & listens) return true;
-        }
-        return false;
-    };
-    if (!anyListener(targets[0]) && !anyListener(targets[1])) return;
+    if (!(ListenersOf(self) & listens)) return;
+    World& world = self.object->GetWorld();
+    GameObject* targetObjects[2] = {self.object, nullptr};
+    if (self.attached && &self.attached->GetGameObject() != self.object) {
+        targetObjects[1] = &self.attached->GetGameObject();
+    }
+    const ObjectId targets[2] = {self.object->Id(), targetObjects[1] ? targetObjects[1]->Id() : ObjectId{}};
 
     const uint64_t key = KeyOf(std::min(self.slot, other.slot), std::max(self.slot, other.slot));
     Collision collision;
@@ -205,11 +223,14 @@ void ContactTracker::Deliver(const ColliderRecord& self, const ColliderRecord& o
         }
     }
     const ObjectId otherId = other.id;
-    for (const ObjectId target : targets) {
+    const uint64_t changesBefore = m_changes;
+    for (int t = 0; t < 2; ++t) {
+        const ObjectId target = targets[t];
         if (!target) continue;
-        auto* object = static_cast<GameObject*>(world.Find(target));
-        if (!object || !object->ActiveInHierarchy()) continue;
-        uint64_t seen = m_changes;
+        // The records' objects live as long as the records; once a callback has removed something, the loop below
+        // looks again (also when it happened while the first target heard it).
+        GameObject* object = targetObjects[t];
+        uint64_t seen = changesBefore;
         for (size_t i = 0;; ++i) {
             if (m_changes != seen) {
                 // A callback removed a collider or body: either side may be gone, deactivated or out of contact.
@@ -217,6 +238,8 @@ void ContactTracker::Deliver(const ColliderRecord& self, const ColliderRecord& o
                 object = static_cast<GameObject*>(world.Find(target));
                 if (!object || !object->ActiveInHierarchy() || !world.Find(otherId)) return;
                 if (phase != Phase::Exit && !FindPair(key)) return;
+            } else if (i == 0 && !object->ActiveInHierarchy()) {
+                break;
             }
             const auto& components = object->Components();
             if (i >= components.size()) break;

@@ -16,16 +16,19 @@
 namespace engine {
 
 struct ColliderRecord;
+class World;
 
 class ContactTracker {
 public:
-    explicit ContactTracker(const std::vector<std::unique_ptr<ColliderRecord>>& slots) : m_slots(slots) {}
+    ContactTracker(const std::vector<std::unique_ptr<ColliderRecord>>& slots, const World& scene)
+        : m_slots(slots), m_scene(scene) {}
 
     void BeginStep();
     // One contact point between the colliders in slots x and y; normal points from y towards x; impulse is the
-    // solver's along it. Trigger pairs count only points where the two overlap.
-    void AddContact(int x, int y, bool trigger, const Vector3& point, const Vector3& normal, float separation,
-                    float impulse);
+    // solver's along it.
+    void AddContact(int x, int y, const Vector3& point, const Vector3& normal, float separation, float impulse);
+    // A point where trigger pair x, y overlaps.
+    void AddTriggerContact(int x, int y);
     void EndStep();
     void Dispatch();
     // The collider leaves the simulation: delivers its pending exits.
@@ -73,10 +76,13 @@ private:
     Pair* PairOf(const Event& e);
     void MergeDuplicateSamples();
     void DeliverSide(const Event& e, bool sideA);
-    void Deliver(const ColliderRecord& self, const ColliderRecord& other, Phase phase, bool trigger,
-                 const Sample* sample, bool sideA);
+    void Deliver(ColliderRecord& self, const ColliderRecord& other, Phase phase, bool trigger, const Sample* sample,
+                 bool sideA);
+    uint8_t ListenersOf(ColliderRecord& record) const;
+    Sample& SampleFor(int x, int y, bool trigger);
 
     const std::vector<std::unique_ptr<ColliderRecord>>& m_slots;
+    const World& m_scene;
     std::vector<Pair> m_pairs;          // sorted by key
     std::vector<Pair> m_nextPairs;
     std::vector<Sample> m_samples;
@@ -85,6 +91,7 @@ private:
     std::vector<ContactPoint> m_flipped;  // b's side of the collision being delivered
     std::vector<Event> m_events;
     std::vector<SortKey> m_order;
+    std::vector<uint64_t> m_orderKeys;   // the sample keys m_order was sorted from
     uint64_t m_changes = 0;          // bumped by every removal
     uint64_t m_changesAtEndStep = 0;
     bool m_dispatching = false;

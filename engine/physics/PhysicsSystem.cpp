@@ -8,7 +8,7 @@
 namespace engine {
 
 PhysicsSystem::PhysicsSystem(Engine& engine)
-    : m_engine(engine), m_world(std::make_unique<PhysicsWorld>()) {}
+    : m_engine(engine), m_world(std::make_unique<PhysicsWorld>(engine.GetWorld())) {}
 
 PhysicsSystem::~PhysicsSystem() = default;
 

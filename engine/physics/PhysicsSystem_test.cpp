@@ -321,5 +321,64 @@ TEST_F(PhysicsSystemTest, GravityCanChangeAndReachesSleepingBodies) {
     EXPECT_GT(box.Position().y, 1.f);
 }
 
+// Physics looks only at bodies whose objects moved, so each way game code changes a resting or static body must
+// reach the simulation: the case changes something the step would otherwise never look at again.
+struct QuietChangeCase {
+    const char* name;
+    std::function<void(PhysicsSystemTest&, Rigidbody& sleeper, GameObject& shelf)> change;
+    std::function<void(PhysicsSystemTest&, Rigidbody& sleeper, GameObject& shelf)> check;   // after 30 steps
+};
+
+void PrintTo(const QuietChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class QuietChanges : public PhysicsSystemTest, public ::testing::WithParamInterface<QuietChangeCase> {};
+
+TEST_P(QuietChanges, ReachTheSimulation) {
+    Layers::SetName(12, "Ghost");
+    Layers::SetCollision(0, 12, false);
+    GroundMesh(20.f);
+    Rigidbody& sleeper = DynamicBox("Sleeper", {0, 0.5f, 0}, Vector3(1));
+    // Static geometry hanging below a plain object, and a second collider below the sleeper's body.
+    GameObject& shelf = Place("Shelf", {6, 0, 0});
+    Place("Plank", {6, 3, 0}, &shelf.GetTransform()).AddComponent<BoxCollider>().SetSize({2, 0.2f, 2});
+    Place("Knob", {0, 1.2f, 0}, &sleeper.GetTransform()).AddComponent<SphereCollider>().SetRadius(0.2f);
+    ASSERT_TRUE(GetEngine().RunUntil([&] { return sleeper.IsSleeping(); }, 300));
+    GetParam().change(*this, sleeper, shelf);
+    Steps(30);
+    GetParam().check(*this, sleeper, shelf);
+    EXPECT_EQ(m_log.Count(LogLevel::Error), 0);
+}
+
+Collider& ColliderOn(GameObject& parent, const char* child) {
+    return *parent.GetTransform().Find(child)->GetGameObject().GetComponent<Collider>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, QuietChanges,
+    ::testing::Values(
+        QuietChangeCase{"sleeping_body_moved_through_its_transform",
+                        [](auto&, Rigidbody& b, GameObject&) { b.GetTransform().SetPosition({-5, 1.5f, 0}); },
+                        [](auto&, Rigidbody& b, GameObject&) {
+                            EXPECT_NEAR(b.Position().x, -5.f, 0.05f);
+                            EXPECT_NEAR(b.Position().y, 0.5f, 0.05f);   // woke, fell and landed again
+                        }},
+        QuietChangeCase{"parent_of_static_geometry_moved",
+                        [](auto&, Rigidbody&, GameObject& s) { s.GetTransform().SetPosition({6, 0, 8}); },
+                        [](auto&, Rigidbody&, GameObject& s) {
+                            EXPECT_NEAR(ColliderOn(s, "Plank").WorldBounds().center.z, 8.f, 1e-3f);
+                        }},
+        QuietChangeCase{"collider_below_a_sleeping_body_moved",
+                        [](auto&, Rigidbody& b, GameObject&) {
+                            b.GetTransform().Find("Knob")->SetLocalPosition({0, 1.2f, 0.4f});
+                        },
+                        [](auto&, Rigidbody& b, GameObject&) {
+                            const Vector3 knob = ColliderOn(b.GetGameObject(), "Knob").WorldBounds().center;
+                            EXPECT_NEAR(knob.z - b.Position().z, 0.4f, 0.02f);
+                        }},
+        QuietChangeCase{"sleeping_body_moved_to_a_layer_that_misses_the_ground",
+                        [](auto&, Rigidbody& b, GameObject&) { b.GetGameObject().SetLayer(12); },
+                        [](auto&, Rigidbody& b, GameObject&) { EXPECT_LT(b.Position().y, -0.5f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine

@@ -108,7 +108,7 @@ BodyRecord::~BodyRecord() {
     delete compound;
 }
 
-PhysicsWorld::PhysicsWorld() : m_contacts(m_slots) {
+PhysicsWorld::PhysicsWorld(World& scene) : m_scene(scene), m_contacts(m_slots, scene) {
     m_configuration = NewCollisionConfiguration();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_configuration.get());
     UseFlatRegionContacts(*m_dispatcher);
@@ -168,10 +168,12 @@ ColliderRecord& PhysicsWorld::NewSlot(Collider& collider) {
     record.object = &collider.GetGameObject();
     record.slot = slot;
     record.trigger = collider.IsTrigger();
+    record.object->GetTransform().AddMoveWatcher();
     return record;
 }
 
 void PhysicsWorld::FreeSlot(ColliderRecord& record) {
+    record.object->GetTransform().RemoveMoveWatcher();
     const int slot = record.slot;
     m_slots[slot].reset();
     m_freeSlots.push_back(slot);
@@ -186,6 +188,7 @@ BodyRecord& PhysicsWorld::NewBody() {
 
 void PhysicsWorld::DeleteBody(BodyRecord& body) {
     if (body.inWorld) RemoveFromWorld(body);
+    std::erase(m_freshStatics, &body);
     const int index = body.index;
     if (index + 1 != static_cast<int>(m_bodies.size())) {
         std::swap(m_bodies[index], m_bodies.back());
@@ -282,6 +285,7 @@ void PhysicsWorld::ColliderShapeChanged(ColliderRecord& record) {
 
 void PhysicsWorld::Attach(ColliderRecord& record, Rigidbody* rigidbody) {
     record.attached = rigidbody;
+    record.listenersVersion = ~uint64_t{0};   // another object may hear its contacts now
     if (rigidbody && !record.trigger) {
         BodyRecord& body = *rigidbody->m_record;
         record.body = &body;
@@ -321,6 +325,7 @@ BodyRecord* PhysicsWorld::AddRigidbody(Rigidbody& rigidbody) {
     body.object = &object;
     body.owner = &rigidbody;
     rigidbody.m_record = &body;
+    object.GetTransform().AddMoveWatcher();
     BuildRigidBody(body);
     body.body->setLinearVelocity(ToBullet(rigidbody.m_velocity));
     body.body->setAngularVelocity(ToBullet(rigidbody.m_angularVelocity));
@@ -359,6 +364,7 @@ void PhysicsWorld::RemoveRigidbody(BodyRecord& body) {
         record->childIndex = -1;
     }
     body.colliders.clear();
+    body.object->GetTransform().RemoveMoveWatcher();
     DeleteBody(body);
     for (ColliderRecord* record : rehome) {
         if (record->lone) Detach(*record);
@@ -510,7 +516,6 @@ void PhysicsWorld::BuildLoneBody(BodyRecord& body) {
         b.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         b.setCollisionFlags(flags);
-        b.forceActivationState(ACTIVE_TAG);   // Bullet puts static bodies to sleep as they are added
     }
     const Transform& transform = body.object->GetTransform();
     const Vector3 position = transform.Position();
@@ -526,6 +531,12 @@ void PhysicsWorld::BuildLoneBody(BodyRecord& body) {
                    record.collider->Kind() == ColliderKind::Mesh ? "MeshCollider" : "Collider", body.object->Name());
     }
     AddToWorld(body);
+    if (body.kind == BodyKind::Static) {
+        // Bullet puts static bodies to sleep as they are added, and never looks at a pair of sleepers: awake for
+        // one step, the body meets what already sleeps inside it; those contacts then hold while both sleep.
+        b.forceActivationState(ACTIVE_TAG);
+        m_freshStatics.push_back(&body);
+    }
 }
 
 void PhysicsWorld::RebuildShapes(BodyRecord& body) {
@@ -625,8 +636,31 @@ void PhysicsWorld::SyncCompoundChildren(BodyRecord& body) {
     }
 }
 
+// Only bodies whose objects (or whose colliders' objects) moved or changed layer since the last sync are looked at;
+// the world lists those objects as their transforms change.
 void PhysicsWorld::SyncTransforms() {
-    for (size_t i = 0; i < m_bodies.size(); ++i) SyncBody(*m_bodies[i]);
+    m_scene.TakeMoved([&](const GameObject& object) { QueueSyncOf(object); });
+    for (BodyRecord* body : m_syncQueue) {
+        body->syncQueued = false;
+        SyncBody(*body);
+    }
+    m_syncQueue.clear();
+}
+
+void PhysicsWorld::QueueSyncOf(const GameObject& object) {
+    for (const auto& component : object.Components()) {
+        if (const auto* collider = ComponentCast<Collider>(component.get())) {
+            if (collider->m_record && collider->m_record->body) QueueSync(*collider->m_record->body);
+        } else if (const auto* rigidbody = ComponentCast<Rigidbody>(component.get())) {
+            if (rigidbody->m_record) QueueSync(*rigidbody->m_record);
+        }
+    }
+}
+
+void PhysicsWorld::QueueSync(BodyRecord& body) {
+    if (body.syncQueued) return;
+    body.syncQueued = true;
+    m_syncQueue.push_back(&body);
 }
 
 void PhysicsWorld::PrepareDynamics(float dt) {
@@ -703,8 +737,12 @@ void PhysicsWorld::CollectContacts() {
             const int slot0 = object0->getUserIndex() >= 0 ? object0->getUserIndex() : SlotAt(object0, point.m_index0);
             const int slot1 = object1->getUserIndex() >= 0 ? object1->getUserIndex() : SlotAt(object1, point.m_index1);
             if (slot0 < 0 || slot1 < 0) continue;
+            if (trigger) {
+                if (point.getDistance() <= 0.f) m_contacts.AddTriggerContact(slot0, slot1);
+                continue;
+            }
             const Vector3 where = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-            m_contacts.AddContact(slot0, slot1, trigger, where, FromBullet(point.m_normalWorldOnB), point.getDistance(),
+            m_contacts.AddContact(slot0, slot1, where, FromBullet(point.m_normalWorldOnB), point.getDistance(),
                                   point.getAppliedImpulse());
         }
     }
@@ -726,6 +764,10 @@ void PhysicsWorld::Step(float dt) {
     m_stepping = true;
     m_dynamics->stepSimulation(dt, 0, dt);
     m_stepping = false;
+    for (BodyRecord* body : m_freshStatics) {
+        if (body->kind == BodyKind::Static) body->body->forceActivationState(ISLAND_SLEEPING);
+    }
+    m_freshStatics.clear();
     WriteBack();
     CollectContacts();
     m_contacts.Dispatch();

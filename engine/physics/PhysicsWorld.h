@@ -40,6 +40,7 @@ namespace engine {
 class Collider;
 class GameObject;
 class Rigidbody;
+class World;
 struct BodyRecord;
 
 enum class BodyKind : uint8_t { Static, Kinematic, Dynamic };
@@ -90,6 +91,10 @@ struct ColliderRecord {
     bool trigger = false;
     bool moved = false;              // static geometry whose transform moved: simulated as kinematic from then on
     bool detached = false;           // being removed: its exits are being delivered
+    // The contact hooks (kHookTriggerContacts, kHookCollisionContacts) that the components of its object and of
+    // its rigid body's object override, as of the world's component version listenersVersion.
+    uint8_t listeners = 0;
+    uint64_t listenersVersion = ~uint64_t{0};
 };
 
 struct BodyRecord {
@@ -111,6 +116,7 @@ struct BodyRecord {
     bool inWorld = false;
     bool moveRequested = false;                   // a kinematic MovePosition/MoveRotation waits for the step
     bool awakeBeforeStep = false;
+    bool syncQueued = false;                      // its object or a collider's object moved since the last sync
 
     ~BodyRecord();
     ColliderRecord* ColliderAt(int childIndex) const;
@@ -118,7 +124,7 @@ struct BodyRecord {
 
 class PhysicsWorld {
 public:
-    PhysicsWorld();
+    explicit PhysicsWorld(World& scene);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -168,6 +174,8 @@ private:
     void WakeTouching(const BodyRecord& body);
     void RefreshFilters();   // layer or collision matrix changed: re-add every body
 
+    void QueueSyncOf(const GameObject& object);
+    void QueueSync(BodyRecord& body);
     void SyncBody(BodyRecord& body);
     void SyncCompoundChildren(BodyRecord& body);
     void RebuildShapes(BodyRecord& body);
@@ -176,6 +184,7 @@ private:
     void CollectContacts();
     static int SlotAt(const btCollisionObject* object, int childIndex);
 
+    World& m_scene;
     std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
@@ -186,6 +195,8 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> m_slots;   // null entries are free
     std::vector<int> m_freeSlots;
     std::vector<std::unique_ptr<BodyRecord>> m_bodies;      // creation order, swap-removed
+    std::vector<BodyRecord*> m_syncQueue;
+    std::vector<BodyRecord*> m_freshStatics;   // static bodies awake for their first step
     std::array<uint32_t, 32> m_seenMatrix{};
     ContactTracker m_contacts;
     bool m_stepping = false;

@@ -11,6 +11,8 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SlabAllocator.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -23,6 +25,7 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
+struct ComponentType;
 
 enum HookBits : uint8_t {
     kHookFixedUpdate = 1,
@@ -78,18 +81,21 @@ public:
     virtual void OnCollisionExit(const Collision& collision) {}
 
     uint8_t HookMask() const { return m_hookMask; }
+    const ComponentType* Type() const { return m_type; }
 
 private:
     friend class World;
     friend class GameObject;
     GameObject* m_gameObject = nullptr;
+    const ComponentType* m_type = nullptr;
+    // Packed so a component with a few fields of its own still fits a small slab size class.
     uint8_t m_hookMask = 0;
-    bool m_enabled = true;
-    bool m_awake = false;       // Awake has run
-    bool m_started = false;     // Start has run
-    bool m_startQueued = false;
-    bool m_live = false;        // OnEnable has run and OnDisable has not
-    bool m_destroyRequested = false;
+    bool m_enabled : 1 = true;
+    bool m_awake : 1 = false;       // Awake has run
+    bool m_started : 1 = false;     // Start has run
+    bool m_startQueued : 1 = false;
+    bool m_live : 1 = false;        // OnEnable has run and OnDisable has not
+    bool m_destroyRequested : 1 = false;
     int32_t m_hookIndex[3] = {-1, -1, -1};
 };
 
@@ -115,20 +121,51 @@ template <class T> constexpr uint8_t HookMaskOf() {
     return mask;
 }
 
-// How to make a component of one class: used by AddComponent and by the content loader.
+namespace detail {
+// Every component class that GetComponent asks for gets a small number, its row in each class's answer table.
+constexpr uint32_t kCastKeys = 256;
+uint32_t NextCastKey();
+template <class T> uint32_t CastKeyOf() {
+    static const uint32_t key = NextCastKey();
+    return key;
+}
+enum CastAnswer : uint8_t { kCastUnknown, kCastYes, kCastNo };
+}  // namespace detail
+
+// How to make a component of one class: used by AddComponent and by the content loader. Also remembers, per class
+// asked about, whether a component of this class is one: GetComponent then costs a table read, not a dynamic_cast.
 struct ComponentType {
     std::unique_ptr<Component> (*create)();
     uint8_t hookMask;
-    bool (*isInstance)(const Component&);
+    mutable std::array<std::atomic<uint8_t>, detail::kCastKeys> isA{};   // detail::CastAnswer per cast key
 };
 
 template <class T> const ComponentType& ComponentTypeOf() {
     static const ComponentType type{
         [] { return std::unique_ptr<Component>(new T()); },
         HookMaskOf<T>(),
-        [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
     };
     return type;
+}
+
+// The component as a T, or null. Classes outside the component tree (interfaces) are cast the plain way.
+template <class T> T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        const uint32_t key = detail::CastKeyOf<T>();
+        const ComponentType* type = c->Type();
+        if (!type || key >= detail::kCastKeys) return dynamic_cast<T*>(c);
+        std::atomic<uint8_t>& answer = type->isA[key];
+        uint8_t known = answer.load(std::memory_order_relaxed);
+        if (known == detail::kCastUnknown) {
+            known = dynamic_cast<T*>(c) ? detail::kCastYes : detail::kCastNo;
+            answer.store(known, std::memory_order_relaxed);
+        }
+        return known == detail::kCastYes ? static_cast<T*>(c) : nullptr;
+    }
 }
 
 }  // namespace engine

@@ -9,6 +9,12 @@ GameObject::GameObject(World& world, std::string name, int scene)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetLayer(int layer) {
+    if (layer == m_layer) return;
+    m_layer = layer;
+    m_transform.NoteWatchedChange();   // physics filters by layer
+}
+
 void GameObject::SetActive(bool active) {
     if (active == m_activeSelf) return;
     const bool wasActive = m_activeInHierarchy;

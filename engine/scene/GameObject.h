@@ -16,6 +16,7 @@ class Component;
 class World;
 struct ComponentType;
 template <class T> const ComponentType& ComponentTypeOf();
+template <class T> T* ComponentCast(Component* c);
 
 class GameObject final : public Object {
 public:
@@ -34,7 +35,7 @@ public:
     void SetTag(Tag tag) { m_tag = tag; }
     bool CompareTag(Tag tag) const { return m_tag == tag; }
     int Layer() const { return m_layer; }
-    void SetLayer(int layer) { m_layer = layer; }
+    void SetLayer(int layer);
 
     bool ActiveSelf() const { return m_activeSelf; }
     bool ActiveInHierarchy() const { return m_activeInHierarchy; }
@@ -77,14 +78,14 @@ template <class T> T& GameObject::AddComponent() {
 
 template <class T> T* GameObject::GetComponent() const {
     for (const auto& c : m_components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
 }
 
 template <class T> void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : m_components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
 }
 

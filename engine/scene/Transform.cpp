@@ -13,8 +13,16 @@ namespace engine {
 
 void Transform::MarkDirty() {
     m_worldDirty = true;
+    m_inverseDirty = true;
     m_hasChanged = true;
+    NoteWatchedChange();
     for (Transform* child : m_children) child->MarkDirty();
+}
+
+void Transform::NoteWatchedChange() {
+    if (m_moveWatchers == 0 || m_moveListed) return;
+    m_moveListed = true;
+    m_owner.GetWorld().ListMoved(m_owner);
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
@@ -38,20 +46,35 @@ void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quate
     MarkDirty();
 }
 
-const Matrix4& Transform::WorldMatrix() const {
-    if (m_worldDirty) {
-        Matrix4 local = glm::translate(Matrix4(1.f), m_localPosition) * glm::toMat4(m_localRotation);
-        local = glm::scale(local, m_localScale);
-        m_world = m_parent ? m_parent->WorldMatrix() * local : local;
-        m_worldDirty = false;
+void Transform::UpdateWorld() const {
+    Matrix4 local = glm::translate(Matrix4(1.f), m_localPosition) * glm::toMat4(m_localRotation);
+    local = glm::scale(local, m_localScale);
+    if (m_parent) {
+        m_world = m_parent->WorldMatrix() * local;
+        m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
+    } else {
+        m_world = local;
+        m_worldRotation = m_localRotation;
     }
+    m_worldDirty = false;
+}
+
+const Matrix4& Transform::WorldMatrix() const {
+    if (m_worldDirty) UpdateWorld();
     return m_world;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(WorldMatrix()); }
+const Matrix4& Transform::WorldToLocalMatrix() const {
+    if (m_inverseDirty) {
+        m_worldInverse = glm::inverse(WorldMatrix());
+        m_inverseDirty = false;
+    }
+    return m_worldInverse;
+}
 
 Quaternion Transform::Rotation() const {
-    return m_parent ? glm::normalize(m_parent->Rotation() * m_localRotation) : m_localRotation;
+    if (m_worldDirty) UpdateWorld();
+    return m_worldRotation;
 }
 
 Vector3 Transform::LossyScale() const {

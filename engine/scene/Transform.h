@@ -1,7 +1,8 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent, and the parent/child tree.
-// World values are computed on demand and cached; any change marks the subtree dirty and "changed"
-// (HasChanged lets physics and rendering notice moves made by game code).
+// World values (matrix, rotation, inverse) are computed on demand and cached; any change marks the subtree dirty
+// and "changed". A system that follows moves (physics) watches a transform: the first change after each look puts
+// its object on the world's list of moved objects, once.
 
 #include "engine/math/Math.h"
 
@@ -42,7 +43,7 @@ public:
     void LookAt(const Vector3& worldPoint, const Vector3& up = Vector3(0, 1, 0));
 
     const Matrix4& WorldMatrix() const;
-    Matrix4 WorldToLocalMatrix() const;
+    const Matrix4& WorldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
@@ -66,9 +67,16 @@ public:
     bool HasChanged() const { return m_hasChanged; }
     void ClearChanged() { m_hasChanged = false; }
 
+    // Watchers are counted: the transform is listed while at least one watches it.
+    void AddMoveWatcher() { ++m_moveWatchers; }
+    void RemoveMoveWatcher() { --m_moveWatchers; }
+
 private:
     friend class World;
+    friend class GameObject;
     void MarkDirty();
+    void NoteWatchedChange();
+    void UpdateWorld() const;
     std::vector<Transform*>& Siblings() const;
 
     GameObject& m_owner;
@@ -78,8 +86,13 @@ private:
     Quaternion m_localRotation{1.f, 0.f, 0.f, 0.f};
     Vector3 m_localScale{1.f};
     mutable Matrix4 m_world{1.f};
+    mutable Matrix4 m_worldInverse{1.f};
+    mutable Quaternion m_worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable bool m_worldDirty = true;
+    mutable bool m_inverseDirty = true;
     bool m_hasChanged = true;
+    bool m_moveListed = false;    // on the world's moved list since the watchers last looked
+    uint16_t m_moveWatchers = 0;
 };
 
 }  // namespace engine

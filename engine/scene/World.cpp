@@ -59,9 +59,11 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
 Component& World::AttachComponent(GameObject& object, const ComponentType& type) {
     std::unique_ptr<Component> component = type.create();
     component->m_gameObject = &object;
+    component->m_type = &type;
     component->m_hookMask = type.hookMask;
     m_table.Add(*component);
     object.m_components.push_back(std::move(component));
+    ++m_componentsVersion;
     return *object.m_components.back();
 }
 
@@ -148,6 +150,7 @@ void World::DestroyComponentNow(Component& c) {
     m_table.Remove(c);
     auto& list = c.m_gameObject->m_components;
     list.erase(std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }));
+    ++m_componentsVersion;
 }
 
 void World::EndFrame() {

@@ -43,6 +43,8 @@ public:
     void DestroyImmediate(GameObject& object);
     Object* Find(ObjectId id) const { return m_table.Find(id); }
     size_t ObjectCount() const { return m_objects.size(); }
+    // Goes up whenever any object gains or loses a component, so answers about an object's components can be kept.
+    uint64_t ComponentsVersion() const { return m_componentsVersion; }
 
     // --- scenes
     static constexpr int kPersistentScene = 0;   // objects that survive scene changes
@@ -75,9 +77,14 @@ public:
     void RunLateUpdate() { RunHook<kSlotLate>(); }
     void EndFrame();   // timed and queued destruction
 
+    // --- moves of watched transforms (Transform::AddMoveWatcher). Each object moved (or whose layer changed)
+    // since the last call is passed once, in the order of the first change; destroyed ones are skipped.
+    template <class F> void TakeMoved(F&& f);
+
     // --- internals used by GameObject, Component and Transform
     void OnHierarchyActiveChanged(GameObject& root, bool wasActive);
     void SetComponentEnabled(Component& component, bool enabled);
+    void ListMoved(GameObject& object) { m_moved.push_back(object.Id()); }
 
 private:
 public:
@@ -133,7 +140,22 @@ private:
     std::vector<TimedDestroy> m_timedDestroy;
     std::deque<std::vector<GameObject*>> m_activationLists;   // one per nesting level of ApplyActive
     size_t m_activationDepth = 0;
+    std::vector<ObjectId> m_moved;
+    std::vector<ObjectId> m_movedTaken;
+    uint64_t m_componentsVersion = 0;
 };
+
+template <class F> void World::TakeMoved(F&& f) {
+    m_movedTaken.swap(m_moved);
+    for (ObjectId id : m_movedTaken) {
+        // Only game objects are listed, and ids are never reused: a hit is the listed object.
+        auto* object = static_cast<GameObject*>(m_table.Find(id));
+        if (!object) continue;
+        object->m_transform.m_moveListed = false;
+        f(*object);
+    }
+    m_movedTaken.clear();
+}
 
 template <class T> T* World::FindObjectOfType() const {
     for (const auto& object : m_objects) {

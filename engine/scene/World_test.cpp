@@ -171,6 +171,38 @@ TEST_F(WorldTest, LookupsFindByTagNameAndComponent) {
     EXPECT_EQ(GetWorld().FindByName("hero"), &hero);
 }
 
+// GetComponent answers from a per-class table after the first question: the answers must stay those of a
+// dynamic_cast for bases, exact classes, siblings and interfaces, whichever class is asked first.
+struct Shape : Component {};
+struct Round final : Shape {};
+struct Square final : Shape {};
+struct Named {
+    virtual ~Named() = default;
+};
+struct Label final : Component, Named {};
+
+TEST_F(WorldTest, GetComponentFindsBasesExactClassesAndInterfacesButNotSiblings) {
+    GameObject& a = Create("a");
+    GameObject& b = Create("b");
+    Square& square = a.AddComponent<Square>();
+    Label& label = a.AddComponent<Label>();
+    Round& round = b.AddComponent<Round>();
+    for (int pass = 0; pass < 2; ++pass) {   // the second pass reads the answers kept by the first
+        EXPECT_EQ(a.GetComponent<Round>(), nullptr);
+        EXPECT_EQ(a.GetComponent<Shape>(), &square);
+        EXPECT_EQ(a.GetComponent<Square>(), &square);
+        EXPECT_EQ(a.GetComponent<Named>(), static_cast<Named*>(&label));
+        EXPECT_EQ(a.GetComponent<Label>(), &label);
+        EXPECT_EQ(b.GetComponent<Square>(), nullptr);
+        EXPECT_EQ(b.GetComponent<Shape>(), &round);
+        EXPECT_EQ(b.GetComponent<Named>(), nullptr);
+        std::vector<Component*> all;
+        a.GetComponents(all);
+        EXPECT_THAT(all, ElementsAre(&square, &label));
+    }
+    EXPECT_EQ(GetWorld().FindObjectOfType<Round>(), &round);
+}
+
 TEST_F(WorldTest, SceneChangeKeepsPersistentObjectsAndAnnouncesIt) {
     GameObject& keeper = Create("keeper");
     GetWorld().DontDestroyOnLoad(keeper);

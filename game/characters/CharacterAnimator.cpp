@@ -6,6 +6,7 @@
 #include "engine/time/Time.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharacterTransform.h"
+#include "game/flow/Functions.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/shared/ICharacterInput.h"
@@ -45,7 +46,7 @@ void CharacterAnimator::Awake() {
     }
     if (ICharacterInput* input = InputInParents(GetGameObject())) {
         m_input = input;
-        m_charType = CharacterTypeOfTag(input->GetGameObject().GetTag());
+        m_charType = Functions::GetCharacterTypeByTag(input->GetGameObject().GetTag());
         m_charTransform = input->GetGameObject().GetComponent<CharacterTransform>();
     }
     if (m_charType != CharacterType::Player) {

@@ -6,6 +6,7 @@
 #include "game/characters/CharacterAnimator.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharacterTransform.h"
+#include "game/flow/Functions.h"
 #include "game/flow/LevelManager.h"
 #include "game/shared/ICharacterInput.h"
 
@@ -29,7 +30,7 @@ void CharacterMovement::Awake() {
     m_rigidbody = object.GetComponent<engine::Rigidbody>();
     m_charStatus = object.GetComponent<CharacterStatus>();
     if (const CharacterTransform* transform = m_charTransform.Get()) {
-        m_type = CharacterTypeOfTag(transform->GetGameObject().GetTag());
+        m_type = Functions::GetCharacterTypeByTag(transform->GetGameObject().GetTag());
     }
     m_footstepSound.SetId(m_footstepSoundId);
     if (CharacterAnimator* animator = m_charAnimator.Get(); animator && !m_footstepSoundId.empty()) {

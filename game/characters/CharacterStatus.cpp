@@ -12,6 +12,7 @@
 #include "game/characters/ICharacterHud.h"
 #include "game/characters/MoverDamageColorEffect.h"
 #include "game/characters/UIHealthBar.h"
+#include "game/flow/Functions.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/shared/ICharacterInput.h"
@@ -101,7 +102,7 @@ void CharacterStatus::Awake() {
     engine::GameObject& object = GetGameObject();
     m_charTransform = object.GetComponent<CharacterTransform>();
     const engine::GameObject& typed = m_charTransform ? m_charTransform->GetGameObject() : object;
-    m_type = CharacterTypeOfTag(typed.GetTag());
+    m_type = Functions::GetCharacterTypeByTag(typed.GetTag());
     m_rigidbody = object.GetComponent<engine::Rigidbody>();
     m_charMovement = object.GetComponent<CharacterMovement>();
     m_input = ICharacterInput::Of(object);

@@ -20,6 +20,7 @@ void ConstructionDisplay::Describe(engine::Fields<ConstructionDisplay>& f) {
     f("m_constructionTrigger", &ConstructionDisplay::m_constructionTrigger)
      ("m_elementPrefab", &ConstructionDisplay::m_elementPrefab)("m_elementParent", &ConstructionDisplay::m_elementParent)
      ("m_textAnimDuration", &ConstructionDisplay::m_textAnimDuration)
+     ("m_elementSpacing", &ConstructionDisplay::m_elementSpacing)
      ("m_iconMaterialsByType", &ConstructionDisplay::m_iconMaterialsByType);
 }
 
@@ -44,31 +45,49 @@ void ConstructionDisplay::Start() {
         object.SetActive(left > 0);
         m_elements.emplace_back(element);
     }
+    LayOut();
 }
 
 void ConstructionDisplay::Update() {
     const ConstructionTrigger* trigger = m_constructionTrigger.Get();
     if (!trigger) return;
     double shownSum = 0;
+    bool rowChanged = false;
     for (const engine::Ref<ConstructionDisplayElement>& entry : m_elements) {
         ConstructionDisplayElement* element = entry.Get();
         if (!element) continue;
         UINumberTextAnimator& animator = element->m_textAnimator;
         animator.SetTargetValue(trigger->GetCountLeft(element->m_lootType));
-        animator.Update();
-        if (engine::TextRenderer* text = element->m_textCountLeft.Get(); text && text->m_text != animator.Text()) {
-            text->m_text = animator.Text();
+        if (animator.CurrentValue() != animator.TargetValue()) {
+            animator.Update();
+            if (engine::TextRenderer* text = element->m_textCountLeft.Get()) text->m_text = animator.Text();
         }
         const double shown = std::nearbyint(animator.CurrentValue());
         shownSum += shown;
         engine::GameObject& object = element->GetGameObject();
-        if (object.ActiveSelf() != (shown > 0)) object.SetActive(shown > 0);
+        if (object.ActiveSelf() != (shown > 0)) {
+            object.SetActive(shown > 0);
+            rowChanged = true;
+        }
     }
+    if (rowChanged) LayOut();
     // The panel disappears once nothing is left to pay.
     const bool anyLeft = shownSum > 0;
-    for (engine::Transform* child : GetTransform().Children()) {
-        engine::GameObject& object = child->GetGameObject();
-        if (object.ActiveSelf() != anyLeft) object.SetActive(anyLeft);
+    if (anyLeft == m_panelShown) return;
+    m_panelShown = anyLeft;
+    for (engine::Transform* child : GetTransform().Children()) child->GetGameObject().SetActive(anyLeft);
+}
+
+void ConstructionDisplay::LayOut() {
+    int shown = 0;
+    for (const engine::Ref<ConstructionDisplayElement>& entry : m_elements) {
+        if (entry && entry->GetGameObject().ActiveSelf()) ++shown;
+    }
+    float x = -0.5f * m_elementSpacing * static_cast<float>(shown - 1);
+    for (const engine::Ref<ConstructionDisplayElement>& entry : m_elements) {
+        if (!entry || !entry->GetGameObject().ActiveSelf()) continue;
+        entry->GetTransform().SetLocalPosition({x, 0.f, 0.f});
+        x += m_elementSpacing;
     }
 }
 

@@ -50,6 +50,8 @@ public:
     void Create(ObjectHandle handle, const engine::Vector3& force, int lootValue);
     // Unregisters from the level and returns to the pool (or is destroyed when it has no pool).
     void DestroyMe();
+    // The sound of this object landing on the player's stack; kinds that fly to the UI play it as they are taken.
+    void PlayCollectSound() { m_collectSound.Play(); }
     void SetLootHolder(LootHolder* holder, bool spawnFeedback);
     void Consume(const engine::Vector3& targetPosLocal, engine::GameObject* parent, float delay);
     void SetStateFrozen();

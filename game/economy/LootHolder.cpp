@@ -125,10 +125,9 @@ void LootHolder::Update() {
         CollectParkedLoot();
         return;
     }
+    // Gold is never limited, so a level about gold never shows the marker.
     if (engine::GameObject* indicator = m_inventoryFullIndicator.Get()) {
-        const CharacterStatus* status = m_charStatus.Get();
-        const bool full = CapacityRuleOn() && status &&
-                          status->GetStats().lootCapacity - GetLootCount(m_levelLootType) <= 0;
+        const bool full = m_charStatus && HasReachedCapacity(m_levelLootType);
         if (indicator->ActiveSelf() != full) indicator->SetActive(full);
     }
 }
@@ -220,6 +219,8 @@ void LootHolder::CollectLootObject(Loot& loot) {
     m_lootTypeCounts[Index(type)] += amount;
 
     if (loot.m_flyToUI) {
+        // It never lands on the stack, where the other kinds are heard: the player hears it as it is taken.
+        if (status && status->Type() == CharacterType::Player) loot.PlayCollectSound();
         OnLootFlyerRequested()(type, amount, loot.Position());
         loot.DestroyMe();
         return;

@@ -1,4 +1,9 @@
 #include "game/economy/EconomyTestWorld.h"
+
+#include "audio/AudioManager.h"
+#include "audio/GameAudio.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
 #include "game/economy/LootCollectedText.h"
 #include "game/economy/RigidbodyDisabler.h"
 #include "game/shared/IMinionLootSource.h"
@@ -94,6 +99,53 @@ TEST_F(LootHolderTest, CapacityLimitsEveryKindButGold) {
     EXPECT_EQ(Holder().GetLootCount(LootType::Gold), 10 + 50 + 30);   // a new install starts with 10
     // Gold flies to the HUD counter: the object goes back to its pool at once.
     EXPECT_FALSE(gold.GetGameObject().ActiveSelf());
+}
+
+struct MarkerCase {
+    const char* name;
+    LootType levelKind;   // the kind the level is about
+    LootType filled;      // the kind the player holds 25 of, over the capacity of 20
+    bool shown;
+};
+
+class InventoryFullMarker : public LootHolderTest, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(InventoryFullMarker, ShowsOnlyWhenTheLevelsKindIsAtCapacity) {
+    StartGame(R"(, "m_lootCapacityEnabled": true)");
+    LoadLevel();
+    LevelManager::Instance()->m_lootTypeToDisplayInHUD = GetParam().levelKind;   // read when the holder starts
+    engine::GameObject& marker = Create("FullMarker");
+    Holder().m_inventoryFullIndicator = &marker;
+    Frames(1);
+    Holder().AddLoot(GetParam().filled, 25, false, std::nullopt, std::nullopt, true, true);
+    Frames(1);
+    EXPECT_EQ(marker.ActiveSelf(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(LootHolder, InventoryFullMarker, ::testing::Values(
+    MarkerCase{"wood_level_full_of_wood", LootType::Wood, LootType::Wood, true},
+    MarkerCase{"wood_level_full_of_stone", LootType::Wood, LootType::Stone, false},
+    MarkerCase{"gold_is_never_full", LootType::Gold, LootType::Gold, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Gold never lands on the stack, where the other kinds are heard: the player hears it as it is taken. The pickup
+// sound lasts longer than the test, so every play is still among the manager's one-shots.
+TEST_F(LootHolderTest, GoldFlyingToTheCounterIsHeardAsThePlayerTakesIt) {
+    GetEngine().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioOptions {.useDevice = false, .capture = {}}));
+    engine::RegisterAudioComponents(Content().Components());
+    engine::RegisterAudioDataTypes(Content());
+    RegisterGameAudioContent(Content());
+    AddContent("clips/pickup", R"({"data": "AudioClip", "values": {"synth": {"wave": "Sine", "sustain": 5}}})");
+    AddContent("sounds", R"({"data": "SoundTable", "values": {"m_dataArray": [
+        {"m_ID": "loot_collect_wood", "m_clip": "clips/pickup"}]}})");
+    AddTemplate("audio", R"({"object": {"name": "Audio", "components": [
+        {"type": "AudioManager", "m_soundTable": "sounds"}]}})");
+    const AudioManager* sounds = engine::Instantiate(*Content().FindTemplate("audio")).GetComponent<AudioManager>();
+    Start();
+    Loot& gold = DropLoot(LootType::Gold, kAtPlayer, 5);
+    Seconds(1.2f);
+    EXPECT_FALSE(gold.GetGameObject().ActiveSelf()) << "taken, flying to the counter";
+    EXPECT_EQ(sounds->OneShotCount(), 1u);
 }
 
 TEST_F(LootHolderTest, AddLootShowsAtMostTenObjectsStaggeredAndStopsAtAFullStack) {

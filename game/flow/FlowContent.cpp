@@ -9,7 +9,6 @@
 #include "game/flow/GameManagerData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadingPanel.h"
-#include "game/flow/PlayerInventory.h"
 #include "game/flow/PlayerLevelEnabler.h"
 #include "game/flow/PlayerSpawnPoint.h"
 #include "game/flow/ScenePrefabBase.h"
@@ -29,7 +28,6 @@ void RegisterFlowContent(engine::ContentLibrary& content) {
     components.Register<PlayerLevelEnabler>("PlayerLevelEnabler");
     components.Register<CheckForNewWorldUnlock>("CheckForNewWorldUnlock");
     components.Register<PlayerSpawnPoint>("PlayerSpawnPoint");
-    components.Register<PlayerInventory>("PlayerInventory");
     components.Register<LoadingPanel>("LoadingPanel");
     components.Register<ConsentGate>("ConsentGate");
     components.Register<AdMediationStarter>("AdMediationStarter");

@@ -21,11 +21,15 @@
 #include "game/shared/IDamageText.h"
 #include "game/shared/IEnemySpawner.h"
 #include "game/shared/IExperienceBar.h"
+#include "game/shared/ILootHolder.h"
 #include "game/shared/ILootCollectedText.h"
 #include "save/manager/SaveManagerContent.h"
 #include "sdk/SdkServices.h"
 #include "ui/framework/UIFrameworkComponents.h"
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <filesystem>
 #include <stdlib.h>
 #include <string>
@@ -58,6 +62,42 @@ public:
 private:
     engine::Event<engine::Vector3> m_death;
     engine::Event<> m_revived;
+};
+
+// The player's carried counts as the save manager sees them: restored from the record when the player starts,
+// never below 0. The game's player carries a LootHolder instead, which the flow's tests do not need.
+class FakeInventory final : public engine::Component, public ILootHolder {
+public:
+    bool IsInitialized() const override { return m_initialized; }
+    int GetLootCount(LootType type) const override {
+        const int k = Index(type);
+        return k >= 0 && k < kLootTypeCount ? m_counts[k] : 0;
+    }
+    void GetStackLootTypes(std::vector<LootType>&) const override {}
+    int AddLoot(LootType type, int count, bool, std::optional<engine::Vector3>, std::optional<engine::Quaternion>, bool,
+                bool) override {
+        const int k = Index(type);
+        if (k < 0 || k >= kLootTypeCount || count <= 0) return 0;
+        const int added = std::min(count, INT_MAX - m_counts[k]);
+        m_counts[k] += added;
+        return added;
+    }
+    void RemoveLoot(LootType type, int count, const engine::Vector3&, engine::Transform*) override {
+        const int k = Index(type);
+        if (k >= 0 && k < kLootTypeCount && count > 0) m_counts[k] = std::max(m_counts[k] - count, 0);
+    }
+    void CollectLyingLoot() override {}
+    void Start() override {
+        if (GameManager* manager = GameManager::Instance()) {
+            const List<int>& saved = *manager->SaveManager().Data().m_lootTypeCounts;
+            for (int k = 0; k < kLootTypeCount && k < saved.Count(); ++k) m_counts[k] = saved[k];
+        }
+        m_initialized = true;
+    }
+
+private:
+    std::array<int, kLootTypeCount> m_counts {};
+    bool m_initialized = false;
 };
 
 // Pooled texts that note what they were asked to show.
@@ -151,6 +191,7 @@ protected:
         RegisterUIFrameworkContent(Content());
         auto& components = Content().Components();
         components.Register<FakeCharacter>("FakeCharacter");
+        components.Register<FakeInventory>("FakeInventory");
         components.Register<FakeDamageText>("FakeDamageText");
         components.Register<FakeLootText>("FakeLootText");
         components.Register<FakeSpawner>("FakeSpawner");
@@ -230,7 +271,7 @@ protected:
         return R"({"object": {"name": ")" + name + R"(", "components": [{"type": "LevelManager", "m_levelType": ")" +
                type + R"("}], "children": [
                  {"name": "Player", "tag": "Player", "position": [1, 0, 2],
-                  "components": [{"type": "PlayerInventory"}, {"type": "FakeCharacter"}]})" +
+                  "components": [{"type": "FakeInventory"}, {"type": "FakeCharacter"}]})" +
                extras + "]}}";
     }
 

@@ -39,8 +39,8 @@ CharacterType Functions::GetCharacterTypeByTag(engine::Tag tag) {
 void Functions::CloseAllOtherWindows(const engine::Component* ignore) {
     IWindowManager* windows = GameManager::Instance() ? GameManager::Instance()->WindowManager() : nullptr;
     if (!windows) return;
-    for (int layer : {UILayerIndex::NpcWindow, UILayerIndex::Default, UILayerIndex::PopupWindow}) {
-        windows->CloseAllUIElements(layer, ignore);
+    for (UILayer layer : {UILayer::NpcWindow, UILayer::Default, UILayer::PopupWindow}) {
+        windows->CloseAllUIElements(LayerNumber(layer), ignore);
     }
 }
 

@@ -309,7 +309,8 @@ TEST_F(FlowTestWorld, ASwitchClosesTheWindowsOfTheThreeLayers) {
     auto* windows = dynamic_cast<FakeWindows*>(Manager().WindowManager());
     ASSERT_NE(windows, nullptr);
     Manager().SwitchLevel(LevelType::Peaceful, 1, "", false);
-    EXPECT_THAT(windows->closedLayers, ElementsAre(UILayerIndex::NpcWindow, UILayerIndex::Default, UILayerIndex::PopupWindow));
+    EXPECT_THAT(windows->closedLayers, ElementsAre(LayerNumber(UILayer::NpcWindow), LayerNumber(UILayer::Default),
+                                                         LayerNumber(UILayer::PopupWindow)));
 }
 
 TEST_F(FlowTestWorld, PoolsAreFilledAtStartupAndEmptiedWhenALevelIsReplaced) {
@@ -350,7 +351,7 @@ protected:
             {"type": "LevelManager", "m_levelType": "Peaceful",
              "m_navMeshData": {"enabled": true, "walkableLayers": ["Ground"]}}], "children": [
             {"name": "Player", "tag": "Player", "position": [1, 0, 2],
-             "components": [{"type": "PlayerInventory"}, {"type": "FakeCharacter"}]})" + ground + "]}}");
+             "components": [{"type": "FakeInventory"}, {"type": "FakeCharacter"}]})" + ground + "]}}");
         return {"levels/" + name, Content().FindTemplate("levels/" + name)};
     }
 

@@ -5,6 +5,7 @@
 // children; without a window manager there are no windows to close or open.
 
 #include "engine/content/Template.h"
+#include "game/shared/UILayer.h"
 
 namespace engine {
 class Component;
@@ -14,24 +15,13 @@ namespace game {
 
 class IPrivacyPolicySaveData;
 
-// The window layers (sorting order of the interface) as plain numbers, for the flow, which sits below the window
-// framework and its UILayer enumeration.
-namespace UILayerIndex {
-inline constexpr int BlackBackground = -3;
-inline constexpr int NpcWindow = -1;
-inline constexpr int Default = 0;
-inline constexpr int PopupWindow = 4;
-inline constexpr int PrivacyPolicy = 5;
-inline constexpr int MessageBox = 6;
-inline constexpr int DebugUI = 8;
-}  // namespace UILayerIndex
-
+// The layers the window manager starts with.
 struct UILayers {
-    int messageBox = UILayerIndex::MessageBox;
-    int popupWindow = UILayerIndex::PopupWindow;
-    int blackBackground = UILayerIndex::BlackBackground;
-    int debugUI = UILayerIndex::DebugUI;
-    int privacyPolicy = UILayerIndex::PrivacyPolicy;
+    int messageBox = LayerNumber(UILayer::MessageBox);
+    int popupWindow = LayerNumber(UILayer::PopupWindow);
+    int blackBackground = LayerNumber(UILayer::BlackBackground);
+    int debugUI = LayerNumber(UILayer::DebugUI);
+    int privacyPolicy = LayerNumber(UILayer::PrivacyPolicy);
 };
 
 class IConsentGate {

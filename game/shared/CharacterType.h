@@ -1,8 +1,8 @@
 #pragma once
-// What kind of character a scene object is, derived from its tag once when the character is created.
+// What kind of character a scene object is, derived from its tag once when the character is created
+// (Functions::GetCharacterTypeByTag).
 
 #include "engine/content/EnumNames.h"
-#include "engine/scene/Tags.h"
 
 #include <cstdint>
 #include <string_view>
@@ -11,9 +11,6 @@
 namespace game {
 
 enum class CharacterType : int32_t { None = -1, Player = 0, Minion = 1, Enemy = 2, Pet = 3, Count = 4 };
-
-// "Player", "Minion", "Enemy" and "Pet" name their kinds; every other tag is None.
-CharacterType CharacterTypeOfTag(engine::Tag tag);
 
 }  // namespace game
 

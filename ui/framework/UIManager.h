@@ -18,6 +18,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
+#include "game/shared/UILayer.h"
 #include "ui/framework/UIConsentDialog.h"
 #include "ui/framework/UIElement.h"
 #include "ui/framework/UIElementTypes.h"
@@ -177,12 +178,12 @@ private:
     engine::Ref<UIElement> m_blackBackground;
     engine::Ref<UIElement> m_privacyPolicy;
     engine::Ref<UIElement> m_privacyPolicyBanner;
-    // The game's layers until Init gives them (UILayer.h names them).
-    int m_messageBoxLayer = 6;
-    int m_popupWindowLayer = 4;
-    int m_blackBackgroundLayer = -3;
-    int m_privacyPolicyLayer = 5;
-    int m_debugUILayer = 8;
+    // The game's layers until Init gives them.
+    int m_messageBoxLayer = LayerNumber(UILayer::MessageBox);
+    int m_popupWindowLayer = LayerNumber(UILayer::PopupWindow);
+    int m_blackBackgroundLayer = LayerNumber(UILayer::BlackBackground);
+    int m_privacyPolicyLayer = LayerNumber(UILayer::PrivacyPolicy);
+    int m_debugUILayer = LayerNumber(UILayer::DebugUI);
     IPrivacyPolicySaveData* m_privacyPolicySaveData = nullptr;
     int m_popupWindowCount = 0;
     bool m_isPrivacyPolicyDone = false;

@@ -12,7 +12,7 @@
 #include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
 #include "ui/framework/UIElementTypes.h"
-#include "ui/framework/UILayer.h"
+#include "game/shared/UILayer.h"
 
 #include <string>
 #include <vector>

@@ -25,12 +25,6 @@ engine::Ref<GameUIManager>& CurrentUIManager() {
     return instance;
 }
 
-// The layers of the elements this manager opens itself (the framework's UILayer enumeration names them).
-constexpr int kHudLayer = -2;
-constexpr int kHealthBarLayer = 1;
-constexpr int kFlyerLayer = 3;
-constexpr int kLoadingScreenLayer = 7;
-
 }  // namespace
 
 void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
@@ -74,7 +68,7 @@ void GameUIManager::Init(IPrivacyPolicySaveData& saveData, const UILayers& layer
     }
     UIManager::Init(&saveData, layers.messageBox, layers.popupWindow, layers.blackBackground, layers.debugUI,
                     layers.privacyPolicy);
-    UIElement* hud = ActivateUniqueUIElement(m_hudPrefab, UILifeTime::Permanent, false, kHudLayer);
+    UIElement* hud = ActivateUniqueUIElement(m_hudPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::HUD));
     m_hud = dynamic_cast<HUD*>(hud);
     if (hud && !m_hud) engine::Log::Error("GameUIManager: the HUD template has no HUD element");
     OnInit()();
@@ -98,7 +92,7 @@ UIJoystick* GameUIManager::Joystick() const {
 
 UIHealthBar* GameUIManager::AddHealthBar(CharacterStatus& character) {
     if (!m_healthBarPrefab) return nullptr;
-    UIElement* element = AddUIElement(m_healthBarPrefab, UILifeTime::Permanent, false, kHealthBarLayer);
+    UIElement* element = AddUIElement(m_healthBarPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::HealthBar));
     auto* bar = dynamic_cast<UIHealthBar*>(element);
     if (bar) bar->Bind(character);
     return bar;
@@ -114,7 +108,8 @@ void GameUIManager::SpawnLootFlyer(LootType lootType, const engine::Vector3& wor
     const HUD* hud = m_hud.Get();
     const engine::Camera* camera = engine::Camera::Main();
     if (!m_lootFlyerPrefab || !hud || !camera) return;
-    auto* flyer = dynamic_cast<UILootFlyer*>(AddUIElement(m_lootFlyerPrefab, UILifeTime::Permanent, false, kFlyerLayer));
+    UIElement* element = AddUIElement(m_lootFlyerPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::Flyer));
+    auto* flyer = dynamic_cast<UILootFlyer*>(element);
     if (!flyer) return;
     const engine::Vector3 screen = camera->WorldToScreenPoint(worldPos);
     static const engine::AssetRef<engine::Sprite> noIcon;
@@ -128,7 +123,7 @@ void GameUIManager::SpawnLootFlyer(LootType lootType, const engine::Vector3& wor
 void GameUIManager::OnSwitchLevelStart() {
     if (!m_loadingScreenPrefab) return;
     m_loadingScreen =
-        ActivateUniqueUIElement(m_loadingScreenPrefab, UILifeTime::Permanent, false, kLoadingScreenLayer);
+        ActivateUniqueUIElement(m_loadingScreenPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::LoadingScreen));
 }
 
 void GameUIManager::OnSwitchLevelEnd() {

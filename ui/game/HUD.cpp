@@ -93,9 +93,10 @@ void HUD::Update() {
         const bool shown = level->State() != LevelState::Dead && level->State() != LevelState::Won;
         if (parent->ActiveSelf() != shown) parent->SetActive(shown);
     }
-    if (engine::Text* text = m_textLevel.Get()) {
-        text->SetText(FormatLevelText(m_levelFormat, GameManager::CurrentLevelIndex() + 1));
-    }
+    const int levelNumber = GameManager::CurrentLevelIndex() + 1;
+    engine::Text* text = m_textLevel.Get();
+    if (text && levelNumber != m_shownLevelNumber) text->SetText(FormatLevelText(m_levelFormat, levelNumber));
+    m_shownLevelNumber = levelNumber;
 }
 
 std::string HUD::TemplateProblem(const engine::Template&, int) const {

@@ -52,6 +52,7 @@ private:
     void UpdateFirstInputHint(const LevelManager& level);
 
     bool m_listening = false;
+    int m_shownLevelNumber = 0;   // the level text is made again only when the number moves
 };
 
 // m_levelFormat with {0} replaced by the level number; a format without {0} is shown as it is.

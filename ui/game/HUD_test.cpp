@@ -21,6 +21,7 @@ namespace game {
 namespace {
 
 struct CountTextCase {
+    LootType type;
     double count;
     std::optional<double> capacity;
     const char* text;
@@ -28,14 +29,19 @@ struct CountTextCase {
 
 class LootCountTextCases : public ::testing::TestWithParam<CountTextCase> {};
 
+// Gold is never limited by the capacity, so its row never shows one.
 TEST_P(LootCountTextCases, AbbreviatesTheCountAndTheCapacityAlike) {
-    EXPECT_EQ(LootCountText(GetParam().count, GetParam().capacity), GetParam().text);
+    EXPECT_EQ(LootCountText(GetParam().type, GetParam().count, GetParam().capacity), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(HUD, LootCountTextCases,
-                         ::testing::Values(CountTextCase{1250, 30, "1.2K/30"}, CountTextCase{1250, std::nullopt, "1.2K"},
-                                           CountTextCase{0, std::nullopt, "0"}, CountTextCase{7, 0, "7/0"},
-                                           CountTextCase{999, 1500, "999/1.5K"}));
+                         ::testing::Values(CountTextCase{LootType::Wood, 1250, 30, "1.2K/30"},
+                                           CountTextCase{LootType::Stone, 1250, std::nullopt, "1.2K"},
+                                           CountTextCase{LootType::Wood, 0, std::nullopt, "0"},
+                                           CountTextCase{LootType::GoldBar, 7, 0, "7/0"},
+                                           CountTextCase{LootType::Stone, 999, 1500, "999/1.5K"},
+                                           CountTextCase{LootType::Gold, 280, 20, "280"},
+                                           CountTextCase{LootType::Gold, 1250, 30, "1.2K"}));
 
 struct LevelTextCase {
     const char* format;

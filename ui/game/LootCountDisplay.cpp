@@ -27,7 +27,8 @@ void LootCountDisplay::Start() {
 
 void LootCountDisplay::Update() {
     const LootCountManager* counts = LootCountManager::Instance();
-    if (!counts) return;
+    if (!counts || counts->Revision(m_lootType) == m_shownRevision) return;
+    m_shownRevision = counts->Revision(m_lootType);
     if (engine::Text* text = m_textLootCount.Get()) text->SetText(counts->GetLootCountString(m_lootType));
     const bool visible = counts->IsLootCountVisible(m_lootType);
     if (engine::GameObject* child = m_child.Get(); child && child->ActiveSelf() != visible) child->SetActive(visible);

@@ -1,6 +1,7 @@
 #pragma once
 // One loot counter row of the HUD. A kind without a row yet takes no room: its content hides and the row's
-// height drops to 0, so the rows below move up.
+// height drops to 0, so the rows below move up. The row follows the counter's revisions: nothing is done in a
+// frame in which its kind did not change.
 
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Component.h"
@@ -32,6 +33,7 @@ public:
 private:
     engine::Ref<engine::RectTransform> m_rect;
     float m_startHeight = 0.f;
+    int m_shownRevision = -1;
 };
 
 }  // namespace game

@@ -44,19 +44,32 @@ bool LootCountManager::IsLootCountVisible(LootType lootType) const {
     return kind >= 0 && kind < kKinds && m_lootCountsVisible[kind];
 }
 
+int LootCountManager::Revision(LootType lootType) const {
+    const int kind = static_cast<int>(lootType);
+    return kind >= 0 && kind < kKinds ? m_revisions[kind] : 0;
+}
+
 void LootCountManager::Awake() {
     GameManager* manager = GameManager::Instance();
     for (int kind = 0; kind < kKinds; ++kind) {
+        const auto type = static_cast<LootType>(kind);
         const int saved = manager ? SavedCount(manager->SaveManager().Data(), kind) : 0;
         m_lootCountAnimators[kind].Reset(saved, true, m_lootCountTextAnimDuration, 0.001f);
-        m_lootCountStrings[kind] = m_lootCountAnimators[kind].Text();
-        m_lootCountsVisible[kind] = static_cast<LootType>(kind) == LootType::Gold;
+        m_lootCountsVisible[kind] =
+            type == LootType::Gold || (manager && manager->SaveManager().IsLootTypeVisible(type));
+        Show(kind, m_lootCountAnimators[kind].CurrentValue(), std::nullopt);
     }
     CurrentLootCounts() = this;
 }
 
 void LootCountManager::OnDestroy() {
     if (CurrentLootCounts().Get() == this) CurrentLootCounts().Reset();
+}
+
+void LootCountManager::Show(int kind, double value, std::optional<double> capacity) {
+    m_lootCountStrings[kind] = LootCountText(static_cast<LootType>(kind), value, capacity);
+    m_shownValues[kind] = value;
+    ++m_revisions[kind];
 }
 
 void LootCountManager::Update() {
@@ -70,15 +83,19 @@ void LootCountManager::Update() {
         auto* status = dynamic_cast<CharacterStatus*>(level->PlayerStatus());
         capacity = status ? status->GetStats().lootCapacity : 0;
     }
+    const bool capacityMoved = capacity != m_shownCapacity;
+    m_shownCapacity = capacity;
     for (int kind = 0; kind < kKinds; ++kind) {
         const auto type = static_cast<LootType>(kind);
         UINumberTextAnimator& animator = m_lootCountAnimators[kind];
         if (holder) animator.SetTargetValue(holder->GetLootCount(type));
-        animator.Update();
-        m_lootCountStrings[kind] = LootCountText(animator.CurrentValue(), capacity);
-        if (manager && animator.TargetValue() > 0) manager->SaveManager().AddLootTypeVisible(type);
-        m_lootCountsVisible[kind] =
-            type == LootType::Gold || (manager && manager->SaveManager().IsLootTypeVisible(type));
+        if (animator.CurrentValue() != animator.TargetValue()) animator.Update();
+        if (capacityMoved || animator.CurrentValue() != m_shownValues[kind]) Show(kind, animator.CurrentValue(), capacity);
+        if (!m_lootCountsVisible[kind] && animator.TargetValue() > 0) {
+            if (manager) manager->SaveManager().AddLootTypeVisible(type);
+            m_lootCountsVisible[kind] = true;
+            ++m_revisions[kind];
+        }
     }
 }
 

@@ -4,9 +4,9 @@
 
 namespace game {
 
-std::string LootCountText(double animatedCount, std::optional<double> capacity) {
+std::string LootCountText(LootType lootType, double animatedCount, std::optional<double> capacity) {
     std::string text = FormatIdleGameGold(animatedCount, true);
-    if (!capacity) return text;
+    if (!capacity || lootType == LootType::Gold) return text;
     return text + "/" + FormatIdleGameGold(*capacity, true);
 }
 

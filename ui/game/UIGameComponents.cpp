@@ -5,7 +5,10 @@
 #include "ui/game/HUD.h"
 #include "ui/game/LootCountDisplay.h"
 #include "ui/game/LootCountManager.h"
+#include "ui/game/UILandscapePlacement.h"
 #include "ui/game/UILootFlyer.h"
+#include "ui/game/UIScreenOrientation.h"
+#include "ui/game/UIShowWhenFilling.h"
 
 namespace game {
 
@@ -16,6 +19,9 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<LootCountManager>("LootCountManager");
     components.Register<LootCountDisplay>("LootCountDisplay");
     components.Register<UILootFlyer>("UILootFlyer");
+    components.Register<UIScreenOrientation>("UIScreenOrientation");
+    components.Register<UILandscapePlacement>("UILandscapePlacement");
+    components.Register<UIShowWhenFilling>("UIShowWhenFilling");
 }
 
 }  // namespace game

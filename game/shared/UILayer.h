@@ -1,6 +1,7 @@
 #pragma once
 // The layers the game draws its interface elements on, higher above lower. The window manager itself treats a
-// layer as a plain int; these are the game's names for them (content names them, the window catalog checks them).
+// layer as a plain sorting number (LayerNumber); these are the game's names for them, the only definition of
+// their numbers (content names them, the window catalog checks them).
 
 #include "engine/content/EnumNames.h"
 
@@ -22,6 +23,8 @@ enum class UILayer : int32_t {
     LoadingScreen = 7,
     DebugUI = 8,            // bounds the counted popup layers
 };
+
+constexpr int LayerNumber(UILayer layer) { return static_cast<int>(layer); }
 
 }  // namespace game
 

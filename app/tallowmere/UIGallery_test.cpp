@@ -1,4 +1,4 @@
-#include "ui/framework/UIGallery.h"
+#include "app/tallowmere/UIGallery.h"
 
 #include "audio/GameAudio.h"
 #include "engine/render/RenderComponents.h"

@@ -1,4 +1,4 @@
-#include "ui/framework/UIGallery.h"
+#include "app/tallowmere/UIGallery.h"
 
 #include "engine/app/Engine.h"
 #include "engine/content/Instantiate.h"
@@ -8,10 +8,10 @@
 #include "engine/render/RenderDemoScene.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/UIOverlayLink.h"
 #include "engine/ui/UISystem.h"
 #include "engine/window/Window.h"
 #include "ui/framework/UIManager.h"
-#include "ui/framework/UIOverlayLink.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowCatalog.h"
 
@@ -132,7 +132,7 @@ int RunUIGallery(const UIGalleryOptions& options) {
     std::unique_ptr<engine::RenderSystem> renderer = engine::RenderSystem::CreateGl(*window);
     if (!renderer) return 1;
     engine::RenderSystem& render = *renderer;
-    engine.AddSystem(std::make_unique<UIOverlayLink>(ui, render, window.get()));
+    engine.AddSystem(std::make_unique<engine::UIOverlayLink>(ui, render, window.get()));
     engine.AddSystem(std::move(renderer));
 
     if (options.registerContent) options.registerContent(engine.Content());

@@ -4,29 +4,26 @@
 // the RenderSystem:
 //
 //   auto& ui = engine.AddSystem(std::make_unique<engine::UISystem>());
-//   engine.AddSystem(std::make_unique<game::UIOverlayLink>(ui, render, window));
+//   engine.AddSystem(std::make_unique<engine::UIOverlayLink>(ui, render, window));
 
 #include "engine/app/EngineSystem.h"
 
 namespace engine {
+
 class RenderSystem;
 class UISystem;
 class Window;
-}  // namespace engine
 
-namespace game {
-
-class UIOverlayLink final : public engine::EngineSystem {
+class UIOverlayLink final : public EngineSystem {
 public:
-    UIOverlayLink(engine::UISystem& ui, engine::RenderSystem& render, engine::Window* window)
-        : m_ui(ui), m_render(render), m_window(window) {}
+    UIOverlayLink(UISystem& ui, RenderSystem& render, Window* window) : m_ui(ui), m_render(render), m_window(window) {}
     void PollInput() override;
     void LateFrame() override;
 
 private:
-    engine::UISystem& m_ui;
-    engine::RenderSystem& m_render;
-    engine::Window* m_window;   // null: the renderer's screen size (headless runs)
+    UISystem& m_ui;
+    RenderSystem& m_render;
+    Window* m_window;   // null: the renderer's screen size (headless runs)
 };
 
-}  // namespace game
+}  // namespace engine
