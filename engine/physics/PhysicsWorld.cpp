@@ -732,6 +732,15 @@ void PhysicsWorld::CollectContacts() {
         const btCollisionObject* object0 = manifold->getBody0();
         const btCollisionObject* object1 = manifold->getBody1();
         const bool trigger = ((object0->getUserIndex2() | object1->getUserIndex2()) & 1) != 0;
+        if (trigger && object0->getUserIndex() >= 0 && object1->getUserIndex() >= 0) {
+            // One pair of colliders: a single overlapping point says all there is to say.
+            for (int p = 0; p < points; ++p) {
+                if (manifold->getContactPoint(p).getDistance() > 0.f) continue;
+                m_contacts.AddTriggerContact(object0->getUserIndex(), object1->getUserIndex());
+                break;
+            }
+            continue;
+        }
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             const int slot0 = object0->getUserIndex() >= 0 ? object0->getUserIndex() : SlotAt(object0, point.m_index0);
