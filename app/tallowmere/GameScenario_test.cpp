@@ -9,6 +9,8 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ProcessState.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Tags.h"
@@ -20,6 +22,7 @@
 #include "game/economy/TreeObject.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LoadingPanel.h"
 #include "game/shared/NumberFormat.h"
 #include "save/SaveDataFunctions.h"
 #include "save/manager/UUID.h"
@@ -169,6 +172,71 @@ TEST_F(GameScenario, ANewInstallBootsWaitsForTheAdSdkLoadsLevelZeroAndSavesOnlyO
     EXPECT_EQ(record->m_buffs->Count(), 4);
     EXPECT_TRUE(record->m_hasConsentAdvertising);
     EXPECT_NE(record->m_timeLastSave, 0);
+}
+
+// While the consent dialog waits, the hero stands still whatever the keys say and the loading panel shows (a new
+// install has no GDPR consent); the answer frees the hero and takes the panel down only when consent was given.
+TEST_F(GameScenario, TheWaitingConsentDialogHoldsTheHeroAndShowsTheLoadingPanelWithoutGdprConsent) {
+    struct Case {
+        const char* name;
+        bool accept;
+        bool panelAfter;
+    };
+    for (const Case& c : {Case{"accepted", true, false}, Case{"declined", false, true}}) {
+        SCOPED_TRACE(c.name);
+        m_session.reset();
+        fs::remove_all(m_options.dataDir);
+        m_options.consent = "";
+        Launch();
+        UIConsentWindow* window = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            for (UIElement* element : GameUIManager::Instance() ? GameUIManager::Instance()->GetAllUIElements(5)
+                                                                 : std::vector<UIElement*>{}) {
+                auto* consent = dynamic_cast<UIConsentWindow*>(element);
+                if (consent && consent->IsWaitingForAnswer()) window = consent;
+            }
+            return window != nullptr;
+        }, 10));
+        const LoadingPanel* panel = GameManager::Instance()->loadingPanel.Get();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->GetGameObject().ActiveSelf()) << "no GDPR consent yet";
+
+        const engine::Ref<engine::GameObject> player = GameManager::CurrentLevel()->Player();
+        const engine::Vector3 start = player->GetTransform().Position();
+        HoldKey(engine::Key::W);
+        Engine().RunFrames(60);
+        EXPECT_LT(engine::Distance(Flat(player->GetTransform().Position()), Flat(start)), 0.05f)
+            << "the hero waits for the answer";
+
+        window->Answer(c.accept);
+        ASSERT_TRUE(RunUntilInit());
+        EXPECT_EQ(panel->GetGameObject().ActiveSelf(), c.panelAfter);
+        const engine::Vector3 freed = player->GetTransform().Position();
+        Engine().RunFrames(60);
+        EXPECT_GT(engine::Distance(Flat(player->GetTransform().Position()), Flat(freed)), 1.f)
+            << "the answer lets the hero walk";
+    }
+}
+
+// --consent accept answers with a tap and leaves the input to the person: what the source beneath sends passes
+// through while the tap waits, and once the dialog is answered the game reads that source directly.
+TEST_F(GameScenario, AScriptedConsentPassesThePersonsInputThroughAndThenStepsAside) {
+    Launch();
+    engine::Input& input = *Engine().GetSystem<engine::Input>();
+    engine::ScriptedInputSource* person = input.SourceOfType<engine::ScriptedInputSource>();
+    ASSERT_NE(person, nullptr);
+    ASSERT_NE(input.Source(), person) << "the consent tap lies over it";
+    person->KeyDown(input.Frame() + 1, engine::Key::W);
+    Engine().RunFrames(2);
+    EXPECT_TRUE(input.KeyHeld(engine::Key::W)) << "a key pressed before the answer";
+
+    ASSERT_TRUE(RunUntilInit());
+    ASSERT_TRUE(RunUntil([&] { return input.Source() == person; }, 5)) << "the answered tap steps aside";
+    EXPECT_TRUE(input.KeyHeld(engine::Key::W)) << "stepping aside releases nothing";
+    const engine::Ref<engine::GameObject> player = GameManager::CurrentLevel()->Player();
+    const engine::Vector3 start = player->GetTransform().Position();
+    Engine().RunFrames(60);
+    EXPECT_GT(engine::Distance(Flat(player->GetTransform().Position()), Flat(start)), 1.f) << "the person plays";
 }
 
 TEST_F(GameScenario, AutoSaveWritesAfterSixtySecondsOfUnscaledTimeEvenWhilePaused) {
@@ -325,6 +393,35 @@ TEST_P(ConstructionCrossing, TheNavmeshReachesTheExitOnceTheConstructionIsBuiltA
 INSTANTIATE_TEST_SUITE_P(App, ConstructionCrossing, ::testing::Values(
     CrossingCase{0, "BridgePad", "Exit_To_StoneHills", 6, 3},
     CrossingCase{1, "GatePad", "Exit_To_RoyalValley", 4, 8}));
+
+// Every shipped level is ringed by scenery (sea, shore, distant land) that is only seen: nothing in it collides, so
+// it neither changes play nor enters the navmesh, and the navmesh stays on the level's own ground.
+TEST_F(GameScenario, EveryLevelsSceneryIsSeenButNeverCollidesNorEntersTheNavmesh) {
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    const std::pair<LevelType, int> levels[] = {
+        {LevelType::Peaceful, 0}, {LevelType::Peaceful, 1}, {LevelType::Peaceful, 2}, {LevelType::Dungeon, 0}};
+    for (const auto& [type, index] : levels) {
+        if (index != GameManager::CurrentLevelIndex() || type != GameManager::CurrentLevelType()) RunSwitch(type, index);
+        const std::string name = GameManager::CurrentLevel()->GetGameObject().Name();
+        SCOPED_TRACE(name);
+        engine::Transform* scenery = GameManager::CurrentLevel()->GetGameObject().GetTransform().Find("Scenery");
+        ASSERT_NE(scenery, nullptr);
+        std::vector<engine::MeshRenderer*> shown;
+        scenery->GetGameObject().GetComponentsInChildren(shown, true);
+        EXPECT_GE(shown.size(), 3u) << "sea, shore and land";
+        std::vector<engine::Collider*> colliders;
+        scenery->GetGameObject().GetComponentsInChildren(colliders, true);
+        EXPECT_TRUE(colliders.empty());
+
+        engine::NavigationSystem* navigation = Engine().GetSystem<engine::NavigationSystem>();
+        for (const engine::MeshRenderer* renderer : shown) {
+            const engine::Vector3 at = renderer->GetTransform().Position();
+            const bool offGround = std::abs(at.x) > 22.f || std::abs(at.z) > 22.f;
+            if (offGround) EXPECT_FALSE(navigation->SamplePosition(at, 3.f)) << renderer->GetGameObject().Name();
+        }
+    }
+}
 
 // The unattended player of a new install: within five minutes of game time it harvests, builds the bridge of
 // level 0 with what it carried and walks through the exit the bridge opens into level 1, using only its steering
