@@ -14,6 +14,7 @@
 #include "engine/scene/ProcessState.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Tags.h"
+#include "engine/ui/Text.h"
 #include "game/characters/CharacterAnimator.h"
 #include "game/economy/ConstructionTrigger.h"
 #include "game/economy/Loot.h"
@@ -31,6 +32,7 @@
 #include "ui/game/GameUIManager.h"
 #include "ui/game/HUD.h"
 #include "ui/game/LootCountManager.h"
+#include "ui/game/SaveNotice.h"
 
 #include <gmock/gmock.h>
 
@@ -686,6 +688,25 @@ TEST_F(GameScenario, AWalkAndAChopAreHeardInTheCapturedOutput) {
     EXPECT_GT(chop, peak(walkFrom, cutAt - 6)) << "the chop is louder than the footsteps";
 }
 
+// The shipped UI tells the player about a save that could not be read, and the game still saves its new record.
+TEST_F(GameScenario, AnUnreadableSaveIsKeptAsideAndThePlayerIsToldOnScreen) {
+    fs::create_directories(SaveFile().parent_path());
+    std::ofstream(SaveFile(), std::ios::binary) << "not a save";
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    const SaveNotice* notice = Engine().GetWorld().FindObjectOfType<SaveNotice>();
+    ASSERT_NE(notice, nullptr);
+    const engine::GameObject* panel = notice->m_panel.Get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+    EXPECT_THAT(notice->m_text->GetText(), ::testing::HasSubstr("kept as Tallowmere.dat.bad1"));
+    EXPECT_TRUE(RunUntil([&] { return !panel->ActiveSelf(); }, 10));   // a passing notice goes by itself
+    m_session->Quit();
+    EXPECT_TRUE(SavedRecord());
+    std::ifstream kept(SaveFile().string() + ".bad1", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a save");
+}
+
 TEST_F(GameScenario, ARestartRestoresGoldAndProgressAndBeginsAgainInLevelZero) {
     Launch();
     ASSERT_TRUE(RunUntilInit());
@@ -785,9 +806,8 @@ INSTANTIATE_TEST_SUITE_P(App, BrokenShippedContent, ::testing::Values(
 // ---------------------------------------------------------------------------------------------- the executable
 
 #ifdef TALLOWMERE_GAME_BINARY
-// Runs the game binary headless until it reports Init in its log, then sends it `signals` SIGTERMs.
-int RunGameAndSignal(const fs::path& dataDir, int signals, bool& saved) {
-    const fs::path log = dataDir.parent_path() / "game.log";
+// Starts the game binary headless on `dataDir`, its output going to `log`.
+pid_t StartGame(const fs::path& dataDir, const fs::path& log) {
     const pid_t child = fork();
     if (child == 0) {
         std::freopen(log.c_str(), "w", stdout);
@@ -796,25 +816,58 @@ int RunGameAndSignal(const fs::path& dataDir, int signals, bool& saved) {
               "--consent", "accept", "--ads-init-delay", "0", "--data-dir", dataDir.c_str(), nullptr);
         _exit(127);
     }
-    auto logSays = [&](const std::string& text) {
-        std::ifstream in(log);
-        std::string all((std::istreambuf_iterator<char>(in)), {});
-        return all.find(text) != std::string::npos;
-    };
-    for (int i = 0; i < 600 && !logSays("GameManager_Init: initialised"); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    for (int i = 0; i < signals; ++i) kill(child, SIGTERM);
+    return child;
+}
+
+bool LogSays(const fs::path& log, const std::string& text) {
+    std::ifstream in(log);
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    return all.find(text) != std::string::npos;
+}
+
+bool WaitForLog(const fs::path& log, const std::string& text) {
+    for (int i = 0; i < 600 && !LogSays(log, text); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return LogSays(log, text);
+}
+
+int ExitCodeOf(pid_t child) {
     int status = 0;
     waitpid(child, &status, 0);
-    saved = fs::exists(dataDir / "Tallowmere.dat");
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST_F(GameScenario, ASignalQuitsTheGameAsTheApplicationQuitSavingOnceAndExitingZero) {
+// Runs the game binary until it reports Init in its log, then sends it `signals` of `signal`.
+int RunGameAndSignal(const fs::path& dataDir, int signal, int signals, bool& saved) {
+    const fs::path log = dataDir.parent_path() / "game.log";
+    const pid_t child = StartGame(dataDir, log);
+    WaitForLog(log, "GameManager_Init: initialised");
+    for (int i = 0; i < signals; ++i) kill(child, signal);
+    const int code = ExitCodeOf(child);
+    saved = fs::exists(dataDir / "Tallowmere.dat");
+    return code;
+}
+
+class QuitSignal : public GameScenario, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuitSignal, QuitsTheGameAsTheApplicationQuitSavingOnceAndExitingZero) {
     bool saved = false;
-    EXPECT_EQ(RunGameAndSignal(m_root / "data", 1, saved), 0);
+    EXPECT_EQ(RunGameAndSignal(m_root / "data", GetParam(), 1, saved), 0);
     EXPECT_TRUE(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(App, QuitSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(GameScenario, ASecondGameOnTheSameDataFolderIsRefusedWhileTheFirstPlaysOn) {
+    const fs::path data = m_root / "data";
+    const pid_t first = StartGame(data, m_root / "first.log");
+    ASSERT_TRUE(WaitForLog(m_root / "first.log", "GameManager_Init: initialised"));
+    const pid_t second = StartGame(data, m_root / "second.log");
+    EXPECT_EQ(ExitCodeOf(second), 1);
+    EXPECT_TRUE(LogSays(m_root / "second.log", "another game is already running on the data folder"));
+    kill(first, SIGTERM);
+    EXPECT_EQ(ExitCodeOf(first), 0);
+    EXPECT_TRUE(fs::exists(data / "Tallowmere.dat"));
 }
 #endif
 

@@ -233,7 +233,7 @@ void GameManager::Update() {
     if (QualitySettings::GetQualityLevel() != record.m_settings.graphicsQuality) {
         QualitySettings::SetQualityLevel(record.m_settings.graphicsQuality, true);
     }
-    record.m_totalPlayTime += time.UnscaledDeltaTime();
+    m_saveDataManager.AddPlayTime(time.UnscaledDeltaTime());
 
     IConsentGate* gate = m_consentGate.Get();
     IAdMediationManager* ads = m_adMediationManager.Get();
