@@ -4,6 +4,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/allocation/AllocationCounter.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

@@ -11,6 +11,7 @@
 #include "core/ObjectPool.h"
 #include "engine/app/allocation/AllocationCounter.h"
 #include "engine/app/EngineSystem.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
