@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +16,20 @@ enum class LogLevel { Info, Warning, Error };
 namespace Log {
 void Write(LogLevel level, std::string_view message);
 
+// Formats into a buffer on the stack, so a line of ordinary length takes nothing from the heap.
+template <class... Args> void Format(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
+    fmt::basic_memory_buffer<char, 256> line;
+    fmt::format_to(std::back_inserter(line), format, std::forward<Args>(args)...);
+    Write(level, std::string_view(line.data(), line.size()));
+}
 template <class... Args> void Info(fmt::format_string<Args...> format, Args&&... args) {
-    Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+    Format(LogLevel::Info, format, std::forward<Args>(args)...);
 }
 template <class... Args> void Warning(fmt::format_string<Args...> format, Args&&... args) {
-    Write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
+    Format(LogLevel::Warning, format, std::forward<Args>(args)...);
 }
 template <class... Args> void Error(fmt::format_string<Args...> format, Args&&... args) {
-    Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+    Format(LogLevel::Error, format, std::forward<Args>(args)...);
 }
 
 // Lines below this level are not printed (captures still see them). Tests and tools raise it to keep quiet.

@@ -10,10 +10,16 @@ namespace engine {
 namespace {
 World* s_current = nullptr;
 
-template <class F> void ForEachInTree(GameObject& root, F&& f) {
+// Visits `root` and then each child as its parent listed it when visited (a child moved away meanwhile is still
+// visited). `walk` holds those lists: the tail appended here is cut off again before returning.
+template <class F> void ForEachInTree(GameObject& root, std::vector<Transform*>& walk, F&& f) {
     f(root);
-    const std::vector<Transform*> children = root.GetTransform().Children();
-    for (Transform* child : children) ForEachInTree(child->GetGameObject(), f);
+    const std::vector<Transform*>& children = root.GetTransform().Children();
+    const size_t begin = walk.size();
+    walk.insert(walk.end(), children.begin(), children.end());
+    const size_t end = walk.size();
+    for (size_t i = begin; i < end; ++i) ForEachInTree(walk[i]->GetGameObject(), walk, f);
+    walk.resize(begin);
 }
 }  // namespace
 
@@ -98,13 +104,13 @@ void World::Destroy(Component& component) {
 void World::DestroyImmediate(GameObject& object) { DestroyTree(object); }
 
 void World::DestroyTree(GameObject& root) {
-    ForEachInTree(root, [&](GameObject& o) {
+    ForEachInTree(root, m_treeWalk, [&](GameObject& o) {
         for (size_t i = 0; i < o.m_components.size(); ++i) {
             Disable(*o.m_components[i]);
             StopRoutines(*o.m_components[i]);
         }
     });
-    ForEachInTree(root, [&](GameObject& o) {
+    ForEachInTree(root, m_treeWalk, [&](GameObject& o) {
         for (size_t i = 0; i < o.m_components.size(); ++i) {
             Component& c = *o.m_components[i];
             if (c.m_awake) {
@@ -117,18 +123,19 @@ void World::DestroyTree(GameObject& root) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), &root.m_transform));
     root.m_transform.m_parent = nullptr;
 
-    std::vector<GameObject*> doomed;
-    ForEachInTree(root, [&](GameObject& o) { doomed.push_back(&o); });
-    for (GameObject* o : doomed) {
-        for (auto& c : o->m_components) {
+    const size_t first = m_doomed.size();   // a component's destructor may destroy another tree
+    ForEachInTree(root, m_treeWalk, [&](GameObject& o) { m_doomed.push_back(&o); });
+    const size_t last = m_doomed.size();
+    for (size_t i = first; i < last; ++i) {
+        for (auto& c : m_doomed[i]->m_components) {
             RemoveFromHooks(*c);
             m_table.Remove(*c);
         }
-        m_table.Remove(*o);
+        m_table.Remove(*m_doomed[i]);
     }
     // Children first, so no transform outlives the tree it hangs in.
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
-        const size_t index = (*it)->m_worldIndex;
+    for (size_t i = last; i-- > first;) {
+        const size_t index = m_doomed[i]->m_worldIndex;
         std::unique_ptr<GameObject> owned = std::move(m_objects[index]);
         if (index + 1 != m_objects.size()) {
             m_objects[index] = std::move(m_objects.back());
@@ -137,6 +144,7 @@ void World::DestroyTree(GameObject& root) {
         m_objects.pop_back();
         owned->m_transform.m_children.clear();
     }
+    m_doomed.resize(first);
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -170,16 +178,16 @@ void World::EndFrame() {
 void World::FlushDestroyQueue() {
     // OnDestroy may ask for more destruction: keep going until nothing is queued.
     while (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()) {
-        std::vector<ObjectId> components;
-        components.swap(m_componentDestroyQueue);
-        for (ObjectId id : components) {
+        m_componentsDestroying.swap(m_componentDestroyQueue);
+        for (ObjectId id : m_componentsDestroying) {
             if (auto* c = dynamic_cast<Component*>(Find(id))) DestroyComponentNow(*c);
         }
-        std::vector<ObjectId> objects;
-        objects.swap(m_destroyQueue);
-        for (ObjectId id : objects) {
+        m_componentsDestroying.clear();
+        m_destroying.swap(m_destroyQueue);
+        for (ObjectId id : m_destroying) {
             if (auto* o = dynamic_cast<GameObject*>(Find(id))) DestroyTree(*o);
         }
+        m_destroying.clear();
     }
 }
 

@@ -138,6 +138,13 @@ private:
     uint64_t m_steppingRoutine = 0;
     std::vector<ObjectId> m_destroyQueue;
     std::vector<ObjectId> m_componentDestroyQueue;
+    // The batches FlushDestroyQueue walks while new requests queue up; kept so destruction takes nothing from the
+    // heap once warmed up.
+    std::vector<ObjectId> m_destroying;
+    std::vector<ObjectId> m_componentsDestroying;
+    // Stacks shared by nested tree walks: each walk appends its part and cuts back to where it began.
+    std::vector<Transform*> m_treeWalk;
+    std::vector<GameObject*> m_doomed;
     std::vector<TimedDestroy> m_timedDestroy;
     std::deque<std::vector<GameObject*>> m_activationLists;   // one per nesting level of ApplyActive
     size_t m_activationDepth = 0;

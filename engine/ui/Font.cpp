@@ -4,6 +4,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -44,22 +45,37 @@ std::unique_ptr<Font> Font::Load(const std::string& path, int id) {
     font->m_id = id;
     font->m_unitScale = stbtt_ScaleForMappingEmToPixels(&font->m_info->font, 1.f);
     stbtt_GetFontVMetrics(&font->m_info->font, &font->m_ascent, &font->m_descent, &font->m_lineGap);
-    font->m_asciiGlyphs.fill(-1);
+    font->FillAsciiTables();
     return font;
 }
 
 int Font::GlyphIndex(char32_t codepoint) const {
-    if (codepoint < 128) {
-        int& cached = m_asciiGlyphs[codepoint];
-        if (cached < 0) cached = stbtt_FindGlyphIndex(&m_info->font, static_cast<int>(codepoint));
-        return cached;
-    }
+    if (codepoint < kAscii) return m_asciiGlyphs[codepoint];
     auto [it, added] = m_glyphs.try_emplace(codepoint, 0);
     if (added) it->second = stbtt_FindGlyphIndex(&m_info->font, static_cast<int>(codepoint));
     return it->second;
 }
 
+void Font::FillAsciiTables() {
+    m_asciiSlots.assign(static_cast<size_t>(std::max(m_info->font.numGlyphs, 0)), kNotAscii);
+    for (int c = kAscii - 1; c >= 0; --c) {   // a glyph shared by several characters keeps the lowest
+        const int glyph = stbtt_FindGlyphIndex(&m_info->font, c);
+        m_asciiGlyphs[c] = glyph;
+        int lsb = 0;
+        stbtt_GetGlyphHMetrics(&m_info->font, glyph, &m_asciiAdvances[c], &lsb);
+        if (glyph > 0 && static_cast<size_t>(glyph) < m_asciiSlots.size()) {
+            m_asciiSlots[glyph] = static_cast<uint8_t>(c);
+        }
+    }
+    m_asciiKerning.fill(kUnknownKerning);
+}
+
+int Font::AsciiSlot(int glyph) const {
+    return glyph > 0 && static_cast<size_t>(glyph) < m_asciiSlots.size() ? m_asciiSlots[glyph] : kNotAscii;
+}
+
 int Font::Advance(int glyph) const {
+    if (const int slot = AsciiSlot(glyph); slot != kNotAscii) return m_asciiAdvances[slot];
     auto [it, added] = m_advances.try_emplace(glyph, 0);
     if (added) {
         int lsb = 0;
@@ -70,6 +86,16 @@ int Font::Advance(int glyph) const {
 
 int Font::Kerning(int left, int right) const {
     if (left <= 0 || right <= 0) return 0;
+    const int leftSlot = AsciiSlot(left);
+    const int rightSlot = AsciiSlot(right);
+    if (leftSlot != kNotAscii && rightSlot != kNotAscii) {
+        int16_t& cached = m_asciiKerning[leftSlot * kAscii + rightSlot];
+        if (cached == kUnknownKerning) {
+            const int kerning = stbtt_GetGlyphKernAdvance(&m_info->font, left, right);
+            cached = static_cast<int16_t>(std::clamp(kerning, INT16_MIN + 1, INT16_MAX));
+        }
+        return cached;
+    }
     const uint32_t key = (static_cast<uint32_t>(left) << 16) | (static_cast<uint32_t>(right) & 0xffffu);
     auto [it, added] = m_kerning.try_emplace(key, 0);
     if (added) it->second = stbtt_GetGlyphKernAdvance(&m_info->font, left, right);

@@ -1,6 +1,7 @@
 #pragma once
 // A TrueType font (stb_truetype underneath): glyph lookup, metrics in font units, kerning and rasterising.
-// Lookups a text layout repeats every rebuild (glyph index, advance, kerning) are cached.
+// Lookups a text layout repeats every rebuild (glyph index, advance, kerning) are cached; those of the ASCII
+// characters in tables filled at load or on first use, so a rebuild of such text takes nothing from the heap.
 
 #include "engine/content/EnumNames.h"
 
@@ -55,7 +56,17 @@ private:
     int m_id = 0;
     float m_unitScale = 0;
     int m_ascent = 0, m_descent = 0, m_lineGap = 0;
-    mutable std::array<int, 128> m_asciiGlyphs;
+    static constexpr int kAscii = 128;
+    static constexpr uint8_t kNotAscii = 0xff;
+    static constexpr int16_t kUnknownKerning = INT16_MIN;
+    void FillAsciiTables();
+    int AsciiSlot(int glyph) const;   // the character drawn by `glyph`, kNotAscii for the rest
+
+    std::array<int, kAscii> m_asciiGlyphs {};
+    std::array<int, kAscii> m_asciiAdvances {};
+    std::vector<uint8_t> m_asciiSlots;   // per glyph of the font
+    // Per ordered pair of ASCII characters; kUnknownKerning until first asked.
+    mutable std::array<int16_t, kAscii * kAscii> m_asciiKerning {};
     mutable std::unordered_map<char32_t, int> m_glyphs;
     mutable std::unordered_map<int, int> m_advances;
     mutable std::unordered_map<uint32_t, int> m_kerning;
