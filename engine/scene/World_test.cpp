@@ -1,3 +1,4 @@
+#include "engine/app/allocation/AllocationCounter.h"
 #include "engine/testing/Probe.h"
 #include "engine/testing/TestWorld.h"
 
@@ -148,6 +149,54 @@ TEST_F(WorldTest, DestroyingAParentTakesItsChildrenWithHooks) {
     Frames(1);
     EXPECT_FALSE(childRef);
     EXPECT_THAT(TakeJournal(), ElementsAre("child:Start", "child:OnDisable", "child:OnDestroy"));
+}
+
+// Tears another tree down at once from its OnDestroy, in the middle of its own tree's destruction.
+class DestroysOtherOnDestroy : public Component {
+public:
+    Ref<GameObject> m_other;
+    void OnDestroy() override {
+        if (GameObject* other = m_other.Get()) GetWorld().DestroyImmediate(*other);
+    }
+};
+
+class WorldDestruction : public WorldTest {
+protected:
+    // A root with `width` children, each with one grandchild: seven objects for a width of 3.
+    GameObject& Tree(const std::string& name, int width = 3) {
+        GameObject& root = Create(name);
+        for (int i = 0; i < width; ++i) {
+            GameObject& child = Create(name + "/child", &root.GetTransform());
+            Create(name + "/grandchild", &child.GetTransform());
+        }
+        return root;
+    }
+};
+
+TEST_F(WorldDestruction, ATreeDestroyedFromAnotherTreesOnDestroyGoesWhole) {
+    GameObject& outer = Tree("outer");
+    GameObject& inner = Tree("inner", 4);
+    Transform& firstChild = *outer.GetTransform().Children().front();
+    firstChild.GetGameObject().AddComponent<DestroysOtherOnDestroy>().m_other = &inner;
+    Ref<GameObject> lastOuterGrandchild = &outer.GetTransform().Children().back()->Children().front()->GetGameObject();
+
+    GetWorld().Destroy(outer);
+    GetWorld().EndFrame();
+    EXPECT_FALSE(lastOuterGrandchild);   // walked after the nested destruction
+    EXPECT_EQ(GetWorld().ObjectCount(), 0u);
+}
+
+TEST_F(WorldDestruction, OnceWarmDestroyingTreesTakesNothingFromTheHeap) {
+    GetWorld().Destroy(Tree("a"));
+    GetWorld().Destroy(Tree("b"));
+    GetWorld().EndFrame();
+    GetWorld().Destroy(Tree("c"));
+    GetWorld().Destroy(Tree("d"));
+
+    const uint64_t before = AllocationCount();
+    GetWorld().EndFrame();
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(GetWorld().ObjectCount(), 0u);
 }
 
 TEST_F(WorldTest, LookupsFindByTagNameAndComponent) {

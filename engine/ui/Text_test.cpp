@@ -1,3 +1,4 @@
+#include "engine/app/allocation/AllocationCounter.h"
 #include "engine/ui/UITestWorld.h"
 #include "engine/ui/Utf8.h"
 
@@ -139,6 +140,23 @@ TEST_F(TextTest, KnownGlyphsAreNeverRasterisedAgain) {
     UI().SetScreenSize({2160.f, 3840.f});
     Layout();
     EXPECT_GT(UI().Atlas().RasterisedCount(), first + 10);
+}
+
+// A counter on the HUD: once its digits are known, a new value of the same length is laid out in the buffers
+// and caches the last one left (new pairs of digits included).
+TEST_F(TextTest, ANewNumberOfTheSameLengthTakesNothingFromTheHeap) {
+    Text& text = MakeText("0123456789 Gold", {600.f, 100.f});
+    Layout();
+    text.SetText("Gold 120");
+    Layout();
+    const std::vector<UIVertex> was = text.Mesh().vertices;
+
+    text.SetText("Gold 345");
+    const uint64_t before = AllocationCount();
+    Layout();
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    ASSERT_EQ(text.Mesh().vertices.size(), was.size());
+    EXPECT_TRUE(text.Mesh().vertices.back().uv != was.back().uv);   // rebuilt with the new digits, not skipped
 }
 
 TEST_F(TextTest, GrowingTheAtlasRebuildsEveryGraphicUsingIt) {

@@ -80,6 +80,12 @@ engine::Event<int>& LootHolder::OnGoldChanged() { return SharedEvent<int>(); }
 
 void LootHolder::Awake() {
     m_lootTypeCounts.fill(0);
+    // A full stack still takes the objects of one add while they fly to its top; room for both keeps pick-ups
+    // off the heap. Bounded, as the two limits come from content.
+    constexpr int kMostReserved = 256;
+    const int room =
+        std::clamp(m_maxLootCount, 0, kMostReserved) + std::clamp(m_maxLootToSpawnOnRemove, 0, kMostReserved);
+    m_lootStack.reserve(static_cast<size_t>(room));
     static const engine::Tag playerTag = engine::Tag::Of("Player");
     static const engine::Tag minionTag = engine::Tag::Of("Minion");
     const engine::GameObject& carrier = m_charStatus ? m_charStatus->GetGameObject() : GetGameObject();
