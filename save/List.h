@@ -3,7 +3,7 @@
 // length of the backing array (its capacity) and a change counter, both kept the way the standard generic list
 // named in the file keeps them:
 // - a new list has capacity 0; an Add into a full list grows it to 4, then doubles it;
-// - every Add, Set and Clear counts one change; Clear keeps the capacity;
+// - every Add, Set and Clear counts one change (the counter wraps past INT_MAX); Clear keeps the capacity;
 // - a list read from a file keeps the capacity and counter it was stored with.
 // The capacity is only a number here: nothing is allocated for slots beyond the entries.
 
@@ -52,7 +52,7 @@ public:
     void Set(int index, T value) {
         assert(index >= 0 && index < Count());
         m_items[index] = std::move(value);
-        ++m_version;
+        CountChange();
     }
 
     void Add(T value) {
@@ -61,12 +61,12 @@ public:
             m_capacity = m_capacity == 0 ? 4 : m_capacity > kMax / 2 ? kMax : m_capacity * 2;
         }
         m_items.push_back(std::move(value));
-        ++m_version;
+        CountChange();
     }
 
     void Clear() {
         m_items.clear();
-        ++m_version;
+        CountChange();
     }
 
     bool Contains(const T& value) const { return std::find(m_items.begin(), m_items.end(), value) != m_items.end(); }
@@ -80,6 +80,9 @@ public:
 private:
     std::vector<T> m_items;
     std::int32_t m_capacity = 0;
+    // The counter wraps as the file's writer's does; a stored INT_MAX must not overflow on the next change.
+    void CountChange() { m_version = std::int32_t(std::uint32_t(m_version) + 1u); }
+
     std::int32_t m_version = 0;
 };
 

@@ -17,7 +17,7 @@ SavePaths SaveDataFunctions::MakePaths(const std::filesystem::path& persistentDa
 }
 
 bool SaveDataFunctions::Save(const SaveData& saveData, const std::filesystem::path& folderPath,
-                             const std::filesystem::path& filePath) {
+                             const std::filesystem::path& filePath, std::string* failureText) {
     std::error_code error;
     std::filesystem::create_directories(folderPath, error);
     std::optional<std::string> failure;
@@ -28,6 +28,7 @@ bool SaveDataFunctions::Save(const SaveData& saveData, const std::filesystem::pa
     }
     if (failure) {
         engine::Log::Error("Failed to write save data file! exception: {}", *failure);
+        if (failureText) *failureText = *failure;
         return false;
     }
     return true;
@@ -39,9 +40,10 @@ std::optional<SaveData> SaveDataFunctions::Load(const std::filesystem::path& fil
     return std::move(result.Value());
 }
 
-nrbf::Result<SaveData> SaveDataFunctions::Read(const std::filesystem::path& filePath) {
+nrbf::Result<SaveData> SaveDataFunctions::Read(const std::filesystem::path& filePath, bool* missing) {
     std::string error;
-    std::optional<std::vector<std::uint8_t>> bytes = FileIo::ReadBounded(filePath, nrbf::kMaxStreamBytes, error);
+    std::optional<std::vector<std::uint8_t>> bytes =
+        FileIo::ReadBounded(filePath, nrbf::kMaxStreamBytes, error, missing);
     if (!bytes) return nrbf::Error {0, error};
     return DecodeSaveData(*bytes);
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -23,15 +24,17 @@ public:
 
     // Writes the record, creating the folder if needed. The file is replaced atomically, so a failed or
     // interrupted write leaves the previous file as it was. On failure logs
-    // "Failed to write save data file! exception: {what failed}" and returns false.
+    // "Failed to write save data file! exception: {what failed}" and returns false (`failure`, if given, is set
+    // to what failed).
     static bool Save(const SaveData& saveData, const std::filesystem::path& folderPath,
-                     const std::filesystem::path& filePath);
+                     const std::filesystem::path& filePath, std::string* failure = nullptr);
 
     // The record in the file, or nothing when the file is missing, unreadable or malformed (no message).
     static std::optional<SaveData> Load(const std::filesystem::path& filePath);
 
-    // Load, with the reason when it fails (file errors have offset 0).
-    static nrbf::Result<SaveData> Read(const std::filesystem::path& filePath);
+    // Load, with the reason when it fails (file errors have offset 0); `missing` tells a file that is not there
+    // from one that cannot be read.
+    static nrbf::Result<SaveData> Read(const std::filesystem::path& filePath, bool* missing = nullptr);
 };
 
 }  // namespace game

@@ -209,7 +209,7 @@ TEST_F(SaveFolder, FailedWriteIsLoggedAndKeepsThePreviousFile) {
     EXPECT_FALSE(SaveDataFunctions::Save(MakeLargeSaveData(), m_paths.folderPath, m_paths.filePath));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
-    EXPECT_THAT(log.Lines()[0].message, HasSubstr("Failed to write save data file! exception: open "));
+    EXPECT_THAT(log.Lines()[0].message, HasSubstr("Failed to write save data file! exception: create "));
     EXPECT_THAT(log.Lines()[0].message, HasSubstr("Tallowmere.dat.tmp: Is a directory"));
     EXPECT_EQ(SaveDataFunctions::Load(m_paths.filePath), MidGame());
 }

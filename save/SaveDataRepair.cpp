@@ -2,6 +2,10 @@
 
 #include "save/SaveDataFunctions.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace game {
 namespace {
 
@@ -18,6 +22,72 @@ template <class T> List<T>& Ensure(std::optional<List<T>>& list) {
 
 template <class T> void PadTo(List<T>& list, int count, const T& value) {
     while (list.Count() < count) list.Add(value);
+}
+
+int Clamped(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+int Counter(int value) { return Clamped(value, 0, kMaxSavedCounter); }
+
+// Rebuilt only when something goes, so a record that was in range keeps its list exactly (capacity, version).
+template <class T, class Keep> void DropUnless(List<T>& list, Keep keep) {
+    std::vector<T> kept;
+    for (const T& value : list) {
+        if (keep(value)) kept.push_back(value);
+    }
+    if (int(kept.size()) != list.Count()) list = List<T>::FromStored(std::move(kept), list.Capacity(), list.Version());
+}
+
+template <class F> void EachInt(List<int>& list, F f) {
+    for (int i = 0; i < list.Count(); ++i) {
+        const int value = f(list[i]);
+        if (value != list[i]) list.Set(i, value);
+    }
+}
+
+template <class T, class F> void EachEntry(List<std::optional<T>>& list, F f) {
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list[i]) f(*list.Edit(i));
+    }
+}
+
+bool IsLootKind(int kind) { return kind >= 0 && kind < kLootTypeCount; }
+
+void BringIntoRange(SaveData& d, const SaveRepairInputs& inputs) {
+    EachInt(*d.m_lootTypeCounts, [](int count) { return std::max(count, 0); });
+    DropUnless(*d.m_lootTypeStack, IsLootKind);
+    DropUnless(*d.m_lootTypesVisible, IsLootKind);
+    d.m_playerExp = std::max(d.m_playerExp, 0);
+    d.m_playerLevel = Clamped(d.m_playerLevel, 0, std::max(inputs.playerLevelCount - 1, 0));
+
+    d.m_numCompletedLevels = Counter(d.m_numCompletedLevels);
+    d.m_dungeonLevelCount = Counter(d.m_dungeonLevelCount);
+    d.m_dungeonLevelIndex = Counter(d.m_dungeonLevelIndex);
+    d.m_gameplayStartCount = Counter(d.m_gameplayStartCount);
+    EachInt(*d.m_rvWatchCounts, Counter);
+
+    EachEntry(*d.m_constructions, [](ConstructionSaveData& c) {
+        c.upgradeLevel = std::max(c.upgradeLevel, 0);
+        if (c.progressCounts) EachInt(*c.progressCounts, [](int count) { return std::max(count, 0); });
+    });
+    EachEntry(*d.m_lootMiners, [](LootMinerSaveData& m) {
+        m.upgradeLevel = std::max(m.upgradeLevel, 0);
+        m.farmCount = Counter(m.farmCount);
+    });
+    EachEntry(*d.m_buildings, [](BuildingSaveData& b) { b.upgradeLevel = std::max(b.upgradeLevel, 0); });
+
+    if (inputs.skinCount > 0) {
+        const auto isSkin = [&](int skin) { return skin >= 0 && skin < inputs.skinCount; };
+        DropUnless(*d.m_unlockSkinIndices, isSkin);
+        for (int category = 0; category < kSkinCategoryCount; ++category) {
+            const int first = inputs.firstSkinByCategory[category];
+            if (!isSkin((*d.m_equippedSkins)[category]) && isSkin(first)) d.m_equippedSkins->Set(category, first);
+        }
+    }
+
+    if (!std::isfinite(d.m_totalPlayTime) || d.m_totalPlayTime < 0) d.m_totalPlayTime = 0;
+    for (int i = 0; i < d.m_buffs->Count(); ++i) {
+        const std::optional<BuffData>& buff = (*d.m_buffs)[i];
+        if (buff && !(std::isfinite(buff->value) && std::isfinite(buff->timeLeft))) d.m_buffs->Set(i, std::nullopt);
+    }
 }
 
 }  // namespace
@@ -64,6 +134,7 @@ void RepairSaveData(SaveData& d, const SaveRepairInputs& inputs) {
         const int level = stats[i];
         stats.Set(i, level < 0 ? 0 : level > maxLevel ? maxLevel : level);
     }
+    BringIntoRange(d, inputs);
 }
 
 LoadedSaveData LoadAndRepairSaveData(const std::filesystem::path& filePath, const SaveRepairInputs& inputs) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <functional>
 
 namespace game {
@@ -11,8 +13,9 @@ template <class T> std::vector<T> Items(const std::optional<List<T>>& list) {
     return list ? list->Items() : std::vector<T> {};
 }
 
-// A skin table of 6 skins whose first character skin is 1 and first weapon skin is 3; 10 rows of stats.
-const SaveRepairInputs kInputs {10, 6, {1, 3}, 10};
+// A skin table of 6 skins whose first character skin is 1 and first weapon skin is 3; 10 rows of stats; 60
+// player levels.
+const SaveRepairInputs kInputs {10, 6, {1, 3}, 10, 60};
 
 struct RepairCase {
     const char* name;
@@ -103,6 +106,118 @@ INSTANTIATE_TEST_SUITE_P(Save, Repair, ::testing::Values(
                     EXPECT_EQ(d.m_playerLevel, 55);   // used as stored
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Values a damaged or hand-edited file may hold that would break a system using them: each comes out in range.
+INSTANTIATE_TEST_SUITE_P(SaveRanges, Repair, ::testing::Values(
+    RepairCase {"negative_loot_counts_are_none",
+                [](SaveData& d) { d.m_lootTypeCounts = List<int> {-1, INT_MIN, 7, INT_MAX}; }, kInputs,
+                [](const SaveData& d) { EXPECT_EQ(Items(d.m_lootTypeCounts), (std::vector<int> {0, 0, 7, INT_MAX})); }},
+    RepairCase {"unknown_loot_kinds_leave_the_stack_and_the_visible_list",
+                [](SaveData& d) {
+                    d.m_lootTypeStack = List<int> {0, 4, -1, 3, INT_MAX, 1};
+                    d.m_lootTypesVisible = List<int> {2, 9};
+                },
+                kInputs,
+                [](const SaveData& d) {
+                    EXPECT_EQ(Items(d.m_lootTypeStack), (std::vector<int> {0, 3, 1}));
+                    EXPECT_EQ(Items(d.m_lootTypesVisible), (std::vector<int> {2}));
+                }},
+    RepairCase {"player_level_and_experience",
+                [](SaveData& d) {
+                    d.m_playerLevel = 99;
+                    d.m_playerExp = -5;
+                },
+                kInputs,
+                [](const SaveData& d) {
+                    EXPECT_EQ(d.m_playerLevel, 59);
+                    EXPECT_EQ(d.m_playerExp, 0);
+                }},
+    RepairCase {"negative_player_level", [](SaveData& d) { d.m_playerLevel = INT_MIN; }, kInputs,
+                [](const SaveData& d) { EXPECT_EQ(d.m_playerLevel, 0); }},
+    RepairCase {"counters_leave_room_to_count_on",
+                [](SaveData& d) {
+                    d.m_numCompletedLevels = INT_MAX;
+                    d.m_dungeonLevelCount = INT_MAX;
+                    d.m_dungeonLevelIndex = -3;
+                    d.m_gameplayStartCount = -1;
+                    d.m_rvWatchCounts = List<int> {INT_MAX, -2, 1};
+                    d.m_lootMiners = List<std::optional<LootMinerSaveData>> {LootMinerSaveData {"m", -1, INT_MAX}};
+                },
+                kInputs,
+                [](const SaveData& d) {
+                    EXPECT_EQ(d.m_numCompletedLevels, kMaxSavedCounter);
+                    EXPECT_EQ(d.m_dungeonLevelCount, kMaxSavedCounter);
+                    EXPECT_EQ(d.m_dungeonLevelIndex, 0);
+                    EXPECT_EQ(d.m_gameplayStartCount, 0);
+                    EXPECT_EQ(Items(d.m_rvWatchCounts), (std::vector<int> {kMaxSavedCounter, 0, 1, 0, 0, 0}));
+                    EXPECT_EQ(*(*d.m_lootMiners)[0], (LootMinerSaveData {"m", 0, kMaxSavedCounter}));
+                }},
+    RepairCase {"negative_upgrade_levels_and_progress",
+                [](SaveData& d) {
+                    d.m_constructions = List<std::optional<ConstructionSaveData>> {
+                        ConstructionSaveData {"c", List<int> {-7, 3, INT_MIN}, INT_MIN}, std::nullopt};
+                    d.m_buildings = List<std::optional<BuildingSaveData>> {BuildingSaveData {"b", -2}};
+                },
+                kInputs,
+                [](const SaveData& d) {
+                    EXPECT_EQ(Items((*d.m_constructions)[0]->progressCounts), (std::vector<int> {0, 3, 0}));
+                    EXPECT_EQ((*d.m_constructions)[0]->upgradeLevel, 0);
+                    EXPECT_EQ((*d.m_constructions)[1], std::nullopt);
+                    EXPECT_EQ((*d.m_buildings)[0]->upgradeLevel, 0);
+                }},
+    RepairCase {"skins_outside_the_table",
+                [](SaveData& d) {
+                    d.m_unlockSkinIndices = List<int> {1, 3, 6, -1, 5};
+                    d.m_equippedSkins = List<int> {40, -1};
+                },
+                kInputs,
+                [](const SaveData& d) {
+                    EXPECT_EQ(Items(d.m_unlockSkinIndices), (std::vector<int> {1, 3, 5}));
+                    EXPECT_EQ(Items(d.m_equippedSkins), (std::vector<int> {1, 3}));
+                }},
+    RepairCase {"floats_that_are_not_numbers",
+                [](SaveData& d) {
+                    d.m_totalPlayTime = NAN;
+                    d.m_buffs = List<std::optional<BuffData>> {BuffData {NAN, 3}, BuffData {0.5f, INFINITY},
+                                                               BuffData {0.5f, 3}, std::nullopt};
+                },
+                kInputs,
+                [](const SaveData& d) {
+                    EXPECT_EQ(d.m_totalPlayTime, 0.f);
+                    EXPECT_EQ(Items(d.m_buffs), (std::vector<std::optional<BuffData>> {
+                                                    std::nullopt, std::nullopt, BuffData {0.5f, 3}, std::nullopt}));
+                }},
+    RepairCase {"negative_and_infinite_play_time",
+                [](SaveData& d) { d.m_totalPlayTime = -INFINITY; }, kInputs,
+                [](const SaveData& d) { EXPECT_EQ(d.m_totalPlayTime, 0.f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The range rules leave a record that is already in range exactly as it was, list counters included, so saving it
+// again writes the same lists.
+TEST(SaveRanges, ARecordInRangeIsUntouched) {
+    SaveData data;
+    RepairSaveData(data, kInputs);
+    data.m_lootTypeStack = List<int> {0, 1, 2};
+    data.m_unlockSkinIndices = List<int>::FromStored({1, 3}, 8, INT_MAX);
+    data.m_constructions = List<std::optional<ConstructionSaveData>> {ConstructionSaveData {"c", List<int> {4}, 1}};
+    const SaveData before = data;
+    RepairSaveData(data, kInputs);
+    EXPECT_EQ(data.m_lootTypeCounts, before.m_lootTypeCounts);
+    EXPECT_EQ(data.m_lootTypeStack, before.m_lootTypeStack);
+    EXPECT_EQ(data.m_lootTypesVisible, before.m_lootTypesVisible);
+    EXPECT_EQ(data.m_unlockSkinIndices, before.m_unlockSkinIndices);
+    EXPECT_EQ(data.m_equippedSkins, before.m_equippedSkins);
+    EXPECT_EQ(data.m_rvWatchCounts, before.m_rvWatchCounts);
+    EXPECT_EQ(data.m_buffs, before.m_buffs);
+    EXPECT_EQ(data.m_constructions, before.m_constructions);
+}
+
+// The change counter is the file's: a stored INT_MAX wraps on the next change, as its writer's does.
+TEST(SaveRanges, AListChangeCounterAtItsLargestWraps) {
+    List<int> list = List<int>::FromStored({1}, 4, INT_MAX);
+    list.Add(2);
+    EXPECT_EQ(list.Version(), INT_MIN);
+}
 
 }  // namespace
 }  // namespace game

@@ -20,6 +20,10 @@ const engine::RectTransform* OpenButton(bool accept) {
 
 }  // namespace
 
+std::unique_ptr<engine::InputSource> ConsentClickSource::StepAside() {
+    return m_answered ? std::move(m_inner) : nullptr;
+}
+
 void ConsentClickSource::Collect(int frame, std::vector<engine::InputEvent>& out) {
     if (m_inner) m_inner->Collect(frame, out);
     if (m_answered) return;

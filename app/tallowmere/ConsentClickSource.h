@@ -1,8 +1,9 @@
 #pragma once
 // Answers the consent dialog for unattended runs (--consent accept|decline) the way a player does: once the
 // consent window has been on screen for a moment, it taps the chosen button through the pointer input, so the
-// answer takes the same path as a real touch. Other input comes from the wrapped source. Looking for the window
-// walks the scene, so it looks only every few frames, and not at all once its tap has closed the window.
+// answer takes the same path as a real touch. Every event of the source beneath (a person at the desktop) passes
+// through, and once its tap has closed the window it steps aside for that source. Looking for the window walks the
+// scene, so it looks only every few frames.
 
 #include "engine/input/InputSource.h"
 
@@ -16,6 +17,8 @@ public:
         : m_accept(accept), m_inner(std::move(inner)) {}
 
     void Collect(int frame, std::vector<engine::InputEvent>& out) override;
+    engine::InputSource* Beneath() override { return m_inner.get(); }
+    std::unique_ptr<engine::InputSource> StepAside() override;
 
 private:
     static constexpr int kSettleFrames = 30;   // the window's opening animation has ended by then

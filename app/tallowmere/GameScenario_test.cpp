@@ -9,9 +9,12 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ProcessState.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Tags.h"
+#include "engine/ui/Text.h"
 #include "game/characters/CharacterAnimator.h"
 #include "game/economy/ConstructionTrigger.h"
 #include "game/economy/Loot.h"
@@ -20,6 +23,7 @@
 #include "game/economy/TreeObject.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LoadingPanel.h"
 #include "game/shared/NumberFormat.h"
 #include "save/SaveDataFunctions.h"
 #include "save/manager/UUID.h"
@@ -28,6 +32,7 @@
 #include "ui/game/GameUIManager.h"
 #include "ui/game/HUD.h"
 #include "ui/game/LootCountManager.h"
+#include "ui/game/SaveNotice.h"
 
 #include <gmock/gmock.h>
 
@@ -169,6 +174,71 @@ TEST_F(GameScenario, ANewInstallBootsWaitsForTheAdSdkLoadsLevelZeroAndSavesOnlyO
     EXPECT_EQ(record->m_buffs->Count(), 4);
     EXPECT_TRUE(record->m_hasConsentAdvertising);
     EXPECT_NE(record->m_timeLastSave, 0);
+}
+
+// While the consent dialog waits, the hero stands still whatever the keys say and the loading panel shows (a new
+// install has no GDPR consent); the answer frees the hero and takes the panel down only when consent was given.
+TEST_F(GameScenario, TheWaitingConsentDialogHoldsTheHeroAndShowsTheLoadingPanelWithoutGdprConsent) {
+    struct Case {
+        const char* name;
+        bool accept;
+        bool panelAfter;
+    };
+    for (const Case& c : {Case{"accepted", true, false}, Case{"declined", false, true}}) {
+        SCOPED_TRACE(c.name);
+        m_session.reset();
+        fs::remove_all(m_options.dataDir);
+        m_options.consent = "";
+        Launch();
+        UIConsentWindow* window = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            for (UIElement* element : GameUIManager::Instance() ? GameUIManager::Instance()->GetAllUIElements(5)
+                                                                 : std::vector<UIElement*>{}) {
+                auto* consent = dynamic_cast<UIConsentWindow*>(element);
+                if (consent && consent->IsWaitingForAnswer()) window = consent;
+            }
+            return window != nullptr;
+        }, 10));
+        const LoadingPanel* panel = GameManager::Instance()->loadingPanel.Get();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->GetGameObject().ActiveSelf()) << "no GDPR consent yet";
+
+        const engine::Ref<engine::GameObject> player = GameManager::CurrentLevel()->Player();
+        const engine::Vector3 start = player->GetTransform().Position();
+        HoldKey(engine::Key::W);
+        Engine().RunFrames(60);
+        EXPECT_LT(engine::Distance(Flat(player->GetTransform().Position()), Flat(start)), 0.05f)
+            << "the hero waits for the answer";
+
+        window->Answer(c.accept);
+        ASSERT_TRUE(RunUntilInit());
+        EXPECT_EQ(panel->GetGameObject().ActiveSelf(), c.panelAfter);
+        const engine::Vector3 freed = player->GetTransform().Position();
+        Engine().RunFrames(60);
+        EXPECT_GT(engine::Distance(Flat(player->GetTransform().Position()), Flat(freed)), 1.f)
+            << "the answer lets the hero walk";
+    }
+}
+
+// --consent accept answers with a tap and leaves the input to the person: what the source beneath sends passes
+// through while the tap waits, and once the dialog is answered the game reads that source directly.
+TEST_F(GameScenario, AScriptedConsentPassesThePersonsInputThroughAndThenStepsAside) {
+    Launch();
+    engine::Input& input = *Engine().GetSystem<engine::Input>();
+    engine::ScriptedInputSource* person = input.SourceOfType<engine::ScriptedInputSource>();
+    ASSERT_NE(person, nullptr);
+    ASSERT_NE(input.Source(), person) << "the consent tap lies over it";
+    person->KeyDown(input.Frame() + 1, engine::Key::W);
+    Engine().RunFrames(2);
+    EXPECT_TRUE(input.KeyHeld(engine::Key::W)) << "a key pressed before the answer";
+
+    ASSERT_TRUE(RunUntilInit());
+    ASSERT_TRUE(RunUntil([&] { return input.Source() == person; }, 5)) << "the answered tap steps aside";
+    EXPECT_TRUE(input.KeyHeld(engine::Key::W)) << "stepping aside releases nothing";
+    const engine::Ref<engine::GameObject> player = GameManager::CurrentLevel()->Player();
+    const engine::Vector3 start = player->GetTransform().Position();
+    Engine().RunFrames(60);
+    EXPECT_GT(engine::Distance(Flat(player->GetTransform().Position()), Flat(start)), 1.f) << "the person plays";
 }
 
 TEST_F(GameScenario, AutoSaveWritesAfterSixtySecondsOfUnscaledTimeEvenWhilePaused) {
@@ -325,6 +395,35 @@ TEST_P(ConstructionCrossing, TheNavmeshReachesTheExitOnceTheConstructionIsBuiltA
 INSTANTIATE_TEST_SUITE_P(App, ConstructionCrossing, ::testing::Values(
     CrossingCase{0, "BridgePad", "Exit_To_StoneHills", 6, 3},
     CrossingCase{1, "GatePad", "Exit_To_RoyalValley", 4, 8}));
+
+// Every shipped level is ringed by scenery (sea, shore, distant land) that is only seen: nothing in it collides, so
+// it neither changes play nor enters the navmesh, and the navmesh stays on the level's own ground.
+TEST_F(GameScenario, EveryLevelsSceneryIsSeenButNeverCollidesNorEntersTheNavmesh) {
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    const std::pair<LevelType, int> levels[] = {
+        {LevelType::Peaceful, 0}, {LevelType::Peaceful, 1}, {LevelType::Peaceful, 2}, {LevelType::Dungeon, 0}};
+    for (const auto& [type, index] : levels) {
+        if (index != GameManager::CurrentLevelIndex() || type != GameManager::CurrentLevelType()) RunSwitch(type, index);
+        const std::string name = GameManager::CurrentLevel()->GetGameObject().Name();
+        SCOPED_TRACE(name);
+        engine::Transform* scenery = GameManager::CurrentLevel()->GetGameObject().GetTransform().Find("Scenery");
+        ASSERT_NE(scenery, nullptr);
+        std::vector<engine::MeshRenderer*> shown;
+        scenery->GetGameObject().GetComponentsInChildren(shown, true);
+        EXPECT_GE(shown.size(), 3u) << "sea, shore and land";
+        std::vector<engine::Collider*> colliders;
+        scenery->GetGameObject().GetComponentsInChildren(colliders, true);
+        EXPECT_TRUE(colliders.empty());
+
+        engine::NavigationSystem* navigation = Engine().GetSystem<engine::NavigationSystem>();
+        for (const engine::MeshRenderer* renderer : shown) {
+            const engine::Vector3 at = renderer->GetTransform().Position();
+            const bool offGround = std::abs(at.x) > 22.f || std::abs(at.z) > 22.f;
+            if (offGround) EXPECT_FALSE(navigation->SamplePosition(at, 3.f)) << renderer->GetGameObject().Name();
+        }
+    }
+}
 
 // The unattended player of a new install: within five minutes of game time it harvests, builds the bridge of
 // level 0 with what it carried and walks through the exit the bridge opens into level 1, using only its steering
@@ -589,6 +688,25 @@ TEST_F(GameScenario, AWalkAndAChopAreHeardInTheCapturedOutput) {
     EXPECT_GT(chop, peak(walkFrom, cutAt - 6)) << "the chop is louder than the footsteps";
 }
 
+// The shipped UI tells the player about a save that could not be read, and the game still saves its new record.
+TEST_F(GameScenario, AnUnreadableSaveIsKeptAsideAndThePlayerIsToldOnScreen) {
+    fs::create_directories(SaveFile().parent_path());
+    std::ofstream(SaveFile(), std::ios::binary) << "not a save";
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    const SaveNotice* notice = Engine().GetWorld().FindObjectOfType<SaveNotice>();
+    ASSERT_NE(notice, nullptr);
+    const engine::GameObject* panel = notice->m_panel.Get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+    EXPECT_THAT(notice->m_text->GetText(), ::testing::HasSubstr("kept as Tallowmere.dat.bad1"));
+    EXPECT_TRUE(RunUntil([&] { return !panel->ActiveSelf(); }, 10));   // a passing notice goes by itself
+    m_session->Quit();
+    EXPECT_TRUE(SavedRecord());
+    std::ifstream kept(SaveFile().string() + ".bad1", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a save");
+}
+
 TEST_F(GameScenario, ARestartRestoresGoldAndProgressAndBeginsAgainInLevelZero) {
     Launch();
     ASSERT_TRUE(RunUntilInit());
@@ -688,9 +806,8 @@ INSTANTIATE_TEST_SUITE_P(App, BrokenShippedContent, ::testing::Values(
 // ---------------------------------------------------------------------------------------------- the executable
 
 #ifdef TALLOWMERE_GAME_BINARY
-// Runs the game binary headless until it reports Init in its log, then sends it `signals` SIGTERMs.
-int RunGameAndSignal(const fs::path& dataDir, int signals, bool& saved) {
-    const fs::path log = dataDir.parent_path() / "game.log";
+// Starts the game binary headless on `dataDir`, its output going to `log`.
+pid_t StartGame(const fs::path& dataDir, const fs::path& log) {
     const pid_t child = fork();
     if (child == 0) {
         std::freopen(log.c_str(), "w", stdout);
@@ -699,25 +816,58 @@ int RunGameAndSignal(const fs::path& dataDir, int signals, bool& saved) {
               "--consent", "accept", "--ads-init-delay", "0", "--data-dir", dataDir.c_str(), nullptr);
         _exit(127);
     }
-    auto logSays = [&](const std::string& text) {
-        std::ifstream in(log);
-        std::string all((std::istreambuf_iterator<char>(in)), {});
-        return all.find(text) != std::string::npos;
-    };
-    for (int i = 0; i < 600 && !logSays("GameManager_Init: initialised"); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    for (int i = 0; i < signals; ++i) kill(child, SIGTERM);
+    return child;
+}
+
+bool LogSays(const fs::path& log, const std::string& text) {
+    std::ifstream in(log);
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    return all.find(text) != std::string::npos;
+}
+
+bool WaitForLog(const fs::path& log, const std::string& text) {
+    for (int i = 0; i < 600 && !LogSays(log, text); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return LogSays(log, text);
+}
+
+int ExitCodeOf(pid_t child) {
     int status = 0;
     waitpid(child, &status, 0);
-    saved = fs::exists(dataDir / "Tallowmere.dat");
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST_F(GameScenario, ASignalQuitsTheGameAsTheApplicationQuitSavingOnceAndExitingZero) {
+// Runs the game binary until it reports Init in its log, then sends it `signals` of `signal`.
+int RunGameAndSignal(const fs::path& dataDir, int signal, int signals, bool& saved) {
+    const fs::path log = dataDir.parent_path() / "game.log";
+    const pid_t child = StartGame(dataDir, log);
+    WaitForLog(log, "GameManager_Init: initialised");
+    for (int i = 0; i < signals; ++i) kill(child, signal);
+    const int code = ExitCodeOf(child);
+    saved = fs::exists(dataDir / "Tallowmere.dat");
+    return code;
+}
+
+class QuitSignal : public GameScenario, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuitSignal, QuitsTheGameAsTheApplicationQuitSavingOnceAndExitingZero) {
     bool saved = false;
-    EXPECT_EQ(RunGameAndSignal(m_root / "data", 1, saved), 0);
+    EXPECT_EQ(RunGameAndSignal(m_root / "data", GetParam(), 1, saved), 0);
     EXPECT_TRUE(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(App, QuitSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(GameScenario, ASecondGameOnTheSameDataFolderIsRefusedWhileTheFirstPlaysOn) {
+    const fs::path data = m_root / "data";
+    const pid_t first = StartGame(data, m_root / "first.log");
+    ASSERT_TRUE(WaitForLog(m_root / "first.log", "GameManager_Init: initialised"));
+    const pid_t second = StartGame(data, m_root / "second.log");
+    EXPECT_EQ(ExitCodeOf(second), 1);
+    EXPECT_TRUE(LogSays(m_root / "second.log", "another game is already running on the data folder"));
+    kill(first, SIGTERM);
+    EXPECT_EQ(ExitCodeOf(first), 0);
+    EXPECT_TRUE(fs::exists(data / "Tallowmere.dat"));
 }
 #endif
 

@@ -1,12 +1,14 @@
 // The game executable: reads the command line, opens the window (unless headless), runs the game until the
-// window closes, the frame count is reached or a signal arrives, and then quits as the application does on a
-// device: the game saves once and the process exits 0. A second SIGINT or SIGTERM exits at once.
+// window closes, the frame count is reached or a signal arrives (SIGINT, SIGTERM, or SIGHUP when the terminal
+// goes), and then quits as the application does on a device: the game saves once and the process exits 0. A
+// second such signal exits at once. One game at a time plays on a data folder: a second one is refused.
 #include "app/tallowmere/CommandLine.h"
 #include "app/tallowmere/GameContent.h"
 #include "app/tallowmere/GameSession.h"
 #include "app/tallowmere/UIGallery.h"
 #include "core/EventManager.h"
 #include "engine/log/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/window/Window.h"
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -33,8 +36,23 @@ void InstallQuitSignals() {
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// Takes the data folder for this run and clears what an interrupted earlier run left there. Nothing, after one
+// error line, when the folder cannot be had.
+std::optional<engine::DataFolderLock> TakeDataFolder(const game::CommandLine& options) {
+    const engine::DataFolder data = engine::DataFolder::FromEnvironment(
+        options.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir));
+    if (!data.Ensure()) return std::nullopt;
+    std::string error;
+    std::optional<engine::DataFolderLock> lock = data.Lock(error);
+    if (!lock) {
+        engine::Log::Error("tallowmere: {}; close it first, or give this one another --data-dir", error);
+        return std::nullopt;
+    }
+    data.RemoveLeftoverTemporaries();
+    return lock;
 }
 
 const char* StateName(game::GameManagerState state) {
@@ -47,6 +65,10 @@ const char* StateName(game::GameManagerState state) {
 }
 
 int Run(const game::CommandLine& options) {
+    // First, so that a signal from here on saves what there is rather than killing the process.
+    InstallQuitSignals();
+    const std::optional<engine::DataFolderLock> dataLock = TakeDataFolder(options);
+    if (!dataLock) return 1;
     std::unique_ptr<engine::Window> window;
     if (!options.headless) {
         engine::WindowOptions windowOptions;
@@ -60,7 +82,6 @@ int Run(const game::CommandLine& options) {
     }
     game::GameSession session(options, window.get());
     if (!session.Start()) return 1;
-    InstallQuitSignals();
 
     engine::Engine& engine = session.GetEngine();
     const int frames = options.frames.value_or(window ? 0 : kDefaultHeadlessFrames);

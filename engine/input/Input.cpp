@@ -29,7 +29,10 @@ void Input::PollInput() {
     // Held-over releases go first, ahead of anything that arrived since.
     m_events.swap(m_carry);
     m_carry.clear();
-    if (m_source) m_source->Collect(m_frame, m_events);
+    if (m_source) {
+        m_source->Collect(m_frame, m_events);
+        if (std::unique_ptr<InputSource> beneath = m_source->StepAside()) m_source = std::move(beneath);
+    }
 
     bool pointerDeferring = false;
     KeySet keyDeferring {};

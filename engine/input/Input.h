@@ -3,6 +3,9 @@
 // keyboard. Input is an EngineSystem; its PollInput phase drains the attached InputSource and latches the state
 // that every component reads for the rest of the frame.
 //
+// A source layered over another may step aside once it has done its part: the one beneath takes its place without
+// releasing anything held.
+//
 // A press and its release that arrive within one frame are split: the release is held over to the next frame, so
 // every press is seen as pressed (and held) on one frame and released on a later one.
 
@@ -28,6 +31,14 @@ public:
     // Replaces the source; the frame index restarts at 0 and all held state is released.
     void SetSource(std::unique_ptr<InputSource> source);
     InputSource* Source() const { return m_source.get(); }
+    // The source of type T, the attached one or one beneath its layers; null when there is none.
+    template <class T>
+    T* SourceOfType() const {
+        for (InputSource* source = m_source.get(); source; source = source->Beneath()) {
+            if (T* typed = dynamic_cast<T*>(source)) return typed;
+        }
+        return nullptr;
+    }
 
     void PollInput() override;
 

@@ -5,6 +5,7 @@
 #include "engine/math/Math.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,12 @@ public:
     virtual ~InputSource() = default;
     // Appends the events for `frame` (0 = the first frame after the source was attached) to `out`.
     virtual void Collect(int frame, std::vector<InputEvent>& out) = 0;
+
+    // A source layered over another (a scripted helper over the desktop's) names the one beneath, so whoever
+    // feeds that one (the window's event pump) still finds it under the layer.
+    virtual InputSource* Beneath() { return nullptr; }
+    // A layer that has done its part gives the source beneath back, and Input reads that one from then on.
+    virtual std::unique_ptr<InputSource> StepAside() { return nullptr; }
 };
 
 }  // namespace engine

@@ -123,6 +123,50 @@ TEST_F(InputTest, PointerOverUIIsClearedEachFrame) {
     EXPECT_FALSE(input.PointerOverUI());
 }
 
+// A layer over the desktop source: it adds a key press of its own on frame 0 and steps aside after `doneAfter`
+// frames, the way the scripted consent tap does.
+class KeyLayer final : public InputSource {
+public:
+    KeyLayer(std::unique_ptr<InputSource> beneath, int doneAfter) : m_beneath(std::move(beneath)), m_doneAfter(doneAfter) {}
+    void Collect(int frame, std::vector<InputEvent>& out) override {
+        m_beneath->Collect(frame, out);
+        if (frame == 0) out.push_back({InputEvent::Type::KeyDown, {}, Key::Enter});
+        m_frames = frame + 1;
+    }
+    InputSource* Beneath() override { return m_beneath.get(); }
+    std::unique_ptr<InputSource> StepAside() override {
+        return m_frames >= m_doneAfter ? std::move(m_beneath) : nullptr;
+    }
+
+private:
+    std::unique_ptr<InputSource> m_beneath;
+    int m_doneAfter;
+    int m_frames = 0;
+};
+
+TEST_F(InputTest, ALayerPassesTheDesktopEventsThroughAndStepsAsideWithoutReleasingThem) {
+    auto desktop = std::make_unique<DesktopInputSource>();
+    DesktopInputSource* person = desktop.get();
+    Input& input = AddInput(std::make_unique<KeyLayer>(std::move(desktop), 2));
+    ASSERT_EQ(input.SourceOfType<DesktopInputSource>(), person) << "the window's pump finds the desktop beneath";
+
+    person->OnPointerDown(10, 20);
+    person->OnKey(Key::W, true);
+    Frames(1);
+    EXPECT_EQ(PointerCode(input), "PH-");
+    EXPECT_EQ(KeyCode(input, Key::W), "DH-");
+    EXPECT_EQ(KeyCode(input, Key::Enter), "DH-") << "the layer's own event";
+    Frames(1);
+    EXPECT_EQ(input.Source(), person) << "done, the layer stepped aside";
+
+    person->OnPointerUp(30, 40);
+    Frames(1);
+    EXPECT_EQ(PointerCode(input), "--R") << "the press made under the layer is released after it left";
+    EXPECT_EQ(input.PointerPosition(), Vector2(30, 40));
+    EXPECT_EQ(KeyCode(input, Key::W), "-H-");
+    EXPECT_EQ(input.Frame(), 3) << "frames keep counting";
+}
+
 // The desktop source picks the primary pointer from the mouse and the fingers the window reports.
 struct DesktopCase {
     const char* name;

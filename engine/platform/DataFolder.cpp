@@ -2,8 +2,13 @@
 
 #include "engine/log/Log.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <system_error>
@@ -13,6 +18,7 @@ namespace engine {
 
 namespace {
 constexpr const char* kFolderName = "Tallowmere";
+constexpr const char* kLockFileName = ".lock";
 
 std::string HomeFromPasswordDatabase() {
     std::vector<char> buffer(16384);
@@ -44,6 +50,36 @@ bool DataFolder::Ensure() const {
         return false;
     }
     return true;
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (m_fd >= 0) ::close(m_fd);   // closing the only descriptor releases the lock
+}
+
+std::optional<DataFolderLock> DataFolder::Lock(std::string& error) const {
+    const std::filesystem::path file = File(kLockFileName);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot open " + file.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    // A lock of the open file, not of the process: it dies with the process, so a crash never leaves it stuck.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int cause = errno;
+        ::close(fd);
+        error = cause == EWOULDBLOCK ? "another game is already running on the data folder " + m_root.string()
+                                     : "cannot lock " + file.string() + ": " + std::strerror(cause);
+        return std::nullopt;
+    }
+    return DataFolderLock(fd);
+}
+
+void DataFolder::RemoveLeftoverTemporaries() const {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root, error)) {
+        if (entry.path().extension() != ".tmp" || std::filesystem::is_directory(entry.symlink_status(error))) continue;
+        if (::unlink(entry.path().c_str()) == 0) Log::Info("Removed {} left by an interrupted write", entry.path().string());
+    }
 }
 
 }  // namespace engine

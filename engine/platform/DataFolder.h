@@ -6,8 +6,22 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
+
+// This process's hold on a data folder, released when destroyed (or when the process dies, however it dies).
+class DataFolderLock {
+public:
+    explicit DataFolderLock(int fd) : m_fd(fd) {}
+    DataFolderLock(DataFolderLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    DataFolderLock& operator=(DataFolderLock&&) = delete;
+    DataFolderLock(const DataFolderLock&) = delete;
+    ~DataFolderLock();
+
+private:
+    int m_fd;
+};
 
 class DataFolder {
 public:
@@ -26,6 +40,14 @@ public:
 
     // Creates the folder (and its parents) if missing; false, with an error logged, if it cannot.
     bool Ensure() const;
+
+    // Takes the folder for this process, so a second game on the same folder is refused rather than left to
+    // race this one's writes. Nothing, with `error` saying why, when another process holds it or the lock file
+    // cannot be opened. The folder must exist.
+    std::optional<DataFolderLock> Lock(std::string& error) const;
+    // Removes the temporary files a killed run left behind ("<name>.tmp"). Only while holding the lock: then
+    // no other game is writing one.
+    void RemoveLeftoverTemporaries() const;
 
 private:
     std::filesystem::path m_root;

@@ -1,7 +1,5 @@
 #include "engine/platform/FileIO.h"
 
-#include "engine/log/Log.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,11 +7,37 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace engine {
 
 namespace {
-std::string ErrnoText() { return std::strerror(errno); }
+
+std::string Describe(const char* action, const std::filesystem::path& path, int error) {
+    return std::string(action) + " " + path.string() + ": " + std::strerror(error);
+}
+
+// Closes the descriptor on every path out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return m_fd; }
+    // Closes now, so that a failing close (some file systems report write errors only here) is seen.
+    int Close() {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result;
+    }
+
+private:
+    int m_fd;
+};
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -24,44 +48,62 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+void FlushFolderOf(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.Get() >= 0) ::fsync(directory.Get());
+}
+
+int CreateExclusive(const std::filesystem::path& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// No error past here is worth more than the rename itself: the kept copy is flushed when it can be opened.
+void FlushKept(const std::filesystem::path& kept) {
+    Descriptor file(::open(kept.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode)) ::fsync(file.Get());
+    FlushFolderOf(kept);
+}
+
 }  // namespace
 
 ReadResult ReadFileBounded(const std::filesystem::path& path, size_t maxBytes) {
     ReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-        result.error = ErrnoText();
+    // Non-blocking so that opening a FIFO returns at once; without following, so a link is refused like a FIFO.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        const int error = errno;
+        result.status = error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        result.error = error == ELOOP ? "a link, not a regular file" : std::strerror(error);
         return result;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         result.error = "not a regular file";
-        ::close(fd);
         return result;
     }
     if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
         result.status = ReadStatus::TooLarge;
         result.error = "larger than " + std::to_string(maxBytes) + " bytes";
-        ::close(fd);
         return result;
     }
     // The size may change while reading: read up to one byte past the limit to notice growth.
     result.bytes.resize(static_cast<size_t>(info.st_size) + 1);
     size_t used = 0;
     while (used < result.bytes.size()) {
-        const ssize_t n = ::read(fd, result.bytes.data() + used, result.bytes.size() - used);
+        const ssize_t n = ::read(file.Get(), result.bytes.data() + used, result.bytes.size() - used);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            result.error = ErrnoText();
-            ::close(fd);
+            result.error = std::strerror(errno);
+            result.bytes.clear();
             return result;
         }
         if (n == 0) break;
         used += static_cast<size_t>(n);
         if (used == result.bytes.size() && used <= maxBytes) result.bytes.resize(std::min(used * 2, maxBytes + 1));
     }
-    ::close(fd);
     if (used > maxBytes) {
         result.status = ReadStatus::TooLarge;
         result.error = "larger than " + std::to_string(maxBytes) + " bytes";
@@ -73,33 +115,72 @@ ReadResult ReadFileBounded(const std::filesystem::path& path, size_t maxBytes) {
     return result;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    const std::filesystem::path temp = path.string() + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("Cannot write {}: {}", temp.string(), ErrnoText());
-        return false;
+std::filesystem::path TemporaryPath(const std::filesystem::path& target) {
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    return temporary;
+}
+
+std::optional<std::string> WriteTemporary(const std::filesystem::path& temporary, std::string_view bytes) {
+    int fd = CreateExclusive(temporary);
+    // What is there is a leftover or was planted: only its name is removed, never what a link points at.
+    if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0) fd = CreateExclusive(temporary);
+    Descriptor file(fd);
+    if (file.Get() < 0) return Describe("create", temporary, errno);
+    if (!WriteAll(file.Get(), bytes)) return Describe("write", temporary, errno);
+    if (::fsync(file.Get()) != 0) return Describe("flush", temporary, errno);
+    if (file.Close() != 0) return Describe("close", temporary, errno);
+    return std::nullopt;
+}
+
+std::optional<std::string> ReplaceWithTemporary(const std::filesystem::path& temporary,
+                                                const std::filesystem::path& target) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return Describe("rename onto", target, errno);
+    // The rename is done and the new file complete; flushing the folder only makes the rename durable, so a
+    // folder that cannot be opened or flushed does not fail the write.
+    FlushFolderOf(target);
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    const std::filesystem::path temporary = TemporaryPath(target);
+    std::optional<std::string> error = WriteTemporary(temporary, bytes);
+    if (!error) error = ReplaceWithTemporary(temporary, target);
+    if (error) ::unlink(temporary.c_str());
+    return error;
+}
+
+std::filesystem::path KeptAsidePath(const std::filesystem::path& target, int number) {
+    std::filesystem::path kept = target;
+    kept += ".bad" + std::to_string(number);
+    return kept;
+}
+
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& target, int keep, std::string& error) {
+    keep = std::max(keep, 1);
+    // The oldest copy goes first; a folder cannot be renamed over another, so it is removed rather than replaced.
+    std::error_code ignored;
+    std::filesystem::remove_all(KeptAsidePath(target, keep), ignored);
+    for (int number = keep - 1; number >= 1; --number) {
+        const std::filesystem::path from = KeptAsidePath(target, number);
+        if (::rename(from.c_str(), KeptAsidePath(target, number + 1).c_str()) != 0 && errno != ENOENT) {
+            // A copy that cannot be shifted stays; the newest then takes the first free number instead.
+            break;
+        }
     }
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const std::string writeError = written ? "" : ErrnoText();
-    if (::close(fd) != 0 || !written) {
-        Log::Error("Cannot write {}: {}", temp.string(), written ? ErrnoText() : writeError);
-        ::unlink(temp.c_str());
-        return false;
+    for (int number = 1; number <= keep; ++number) {
+        const std::filesystem::path kept = KeptAsidePath(target, number);
+        struct stat info {};
+        if (::lstat(kept.c_str(), &info) == 0) continue;
+        if (::rename(target.c_str(), kept.c_str()) != 0) {
+            error = Describe("rename", target, errno);
+            return std::nullopt;
+        }
+        FlushKept(kept);
+        return kept;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::Error("Cannot replace {}: {}", path.string(), ErrnoText());
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself lives in the folder: flush the folder too so it survives a power cut.
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    error = "rename " + target.string() + ": every kept copy's name is taken";
+    return std::nullopt;
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/platform/Platform.h"
+#include "engine/testing/FileFaults.h"
 #include "engine/testing/TestWorld.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -44,6 +46,33 @@ TEST(DataFolder, EnsureCreatesNestedFolders) {
     EXPECT_FALSE(DataFolder(root / "file" / "sub").Ensure());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot create the data folder"));
     std::filesystem::remove_all(root);
+}
+
+TEST(DataFolder, ASecondLockOnTheSameFolderIsRefusedUntilTheFirstIsReleased) {
+    testing::TemporaryFolder root;
+    const DataFolder folder(root.Path());
+    std::string error;
+    std::optional<DataFolderLock> first = folder.Lock(error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_FALSE(DataFolder(root.Path()).Lock(error));
+    EXPECT_NE(error.find("another game is already running"), std::string::npos) << error;
+    first.reset();
+    EXPECT_TRUE(folder.Lock(error)) << error;
+}
+
+TEST(DataFolder, LeftoverTemporaryFilesGoAndNothingElse) {
+    testing::TemporaryFolder root;
+    testing::WriteText(root / "Tallowmere.dat", "save");
+    testing::WriteText(root / "Tallowmere.dat.tmp", "half a save");
+    testing::WriteText(root / "victim", "precious");
+    std::filesystem::create_symlink(root / "victim", root / "preferences.txt.tmp");
+    std::filesystem::create_directories(root / "folder.tmp");
+    DataFolder(root.Path()).RemoveLeftoverTemporaries();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root.Path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> {"Tallowmere.dat", "folder.tmp", "victim"}));
+    EXPECT_EQ(testing::ReadText(root / "victim"), "precious");
 }
 
 struct UrlCase {

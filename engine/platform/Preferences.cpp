@@ -13,18 +13,33 @@ Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
 void Preferences::Load() {
     m_values.clear();
     m_dirty = false;
+    m_keepFailed = false;
     ReadResult read = ReadFileBounded(m_file, PreferencesFormat::kMaxFileBytes);
     if (read.status == ReadStatus::Missing) return;
-    if (read.status != ReadStatus::Ok) {
-        Log::Warning("Preferences {} unreadable ({}); starting with none", m_file.string(), read.error);
+    std::string fault = read.error;
+    if (read.status == ReadStatus::Ok) {
+        PreferencesFormat::ParseResult parsed = PreferencesFormat::Parse(read.bytes);
+        if (parsed.error.empty()) {
+            m_values = std::move(parsed.values);
+            return;
+        }
+        fault = "damaged: " + parsed.error;
+    }
+    KeepDamagedFile(fault);
+}
+
+// The damaged file is kept for whoever wants to look at it, and never overwritten: if it cannot be moved, this
+// run keeps its preferences in memory only.
+void Preferences::KeepDamagedFile(const std::string& fault) {
+    std::string error;
+    if (const auto kept = KeepAside(m_file, kKeptDamagedCopies, error)) {
+        Log::Warning("Preferences {} unreadable ({}); kept as {}, starting with none", m_file.string(), fault,
+                     kept->string());
         return;
     }
-    PreferencesFormat::ParseResult parsed = PreferencesFormat::Parse(read.bytes);
-    if (!parsed.error.empty()) {
-        Log::Warning("Preferences {} damaged ({}); starting with none", m_file.string(), parsed.error);
-        return;
-    }
-    m_values = std::move(parsed.values);
+    m_keepFailed = true;
+    Log::Error("Preferences {} unreadable ({}) and cannot be moved aside ({}); starting with none and not saving",
+               m_file.string(), fault, error);
 }
 
 bool Preferences::Save() {
@@ -42,7 +57,14 @@ bool Preferences::Save() {
             return false;
         }
     }
-    if (!WriteFileAtomically(m_file, bytes)) return false;
+    if (m_keepFailed) {
+        Log::Error("Preferences not saved: {} could not be moved aside and is not overwritten", m_file.string());
+        return false;
+    }
+    if (const auto error = WriteFileAtomically(m_file, bytes)) {
+        Log::Error("Preferences not saved: {}", *error);
+        return false;
+    }
     m_dirty = false;
     return true;
 }

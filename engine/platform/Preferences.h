@@ -1,7 +1,8 @@
 #pragma once
 // Small values the game keeps between runs (settings, flags, counters), by key. Each key holds one int, float or
 // string; reading it as another type gives the fallback. Changes stay in memory until Save, which replaces the
-// file atomically. A missing file reads as empty; a damaged one too, with one warning.
+// file atomically. A missing file reads as empty; a damaged or unreadable one too, with one warning, after it is
+// moved aside (numbered copies beside it, see KeepAside); one that cannot be moved is never overwritten.
 
 #include "engine/platform/PreferencesFormat.h"
 
@@ -15,6 +16,7 @@ namespace engine {
 class Preferences {
 public:
     static constexpr const char* kFileName = "preferences.txt";
+    static constexpr int kKeptDamagedCopies = 3;
 
     // Reads `file` now (see Load).
     explicit Preferences(std::filesystem::path file);
@@ -22,7 +24,7 @@ public:
     // Replaces the values with the file's; unsaved changes are lost.
     void Load();
     // Writes every value, creating the folder if needed. False, with an error logged, if the file could not be
-    // replaced (the old one stays).
+    // replaced (the old one stays) or a damaged file could not be moved aside at Load.
     bool Save();
 
     int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
@@ -46,10 +48,12 @@ public:
 private:
     bool Accepts(std::string_view key) const;
     void Set(std::string_view key, PreferenceValue value);
+    void KeepDamagedFile(const std::string& fault);
 
     std::filesystem::path m_file;
     PreferenceMap m_values;
     bool m_dirty = false;
+    bool m_keepFailed = false;
 };
 
 }  // namespace engine

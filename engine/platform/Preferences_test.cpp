@@ -1,6 +1,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Preferences.h"
+#include "engine/testing/FileFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -112,12 +113,11 @@ TEST_F(PreferencesTest, FailedSaveKeepsTheOldFile) {
     prefs.SetInt("a", 1);
     ASSERT_TRUE(prefs.Save());
     // A directory where the temporary file would go makes the write fail.
-    const auto blocker = m_file.string() + ".tmp" + std::to_string(getpid());
-    std::filesystem::create_directory(blocker);
+    std::filesystem::create_directories(TemporaryPath(m_file) / "in-the-way");
     prefs.SetInt("a", 2);
     EXPECT_FALSE(prefs.Save());
     EXPECT_TRUE(prefs.HasUnsavedChanges());
-    EXPECT_TRUE(m_log.Contains(LogLevel::Error, "Cannot write"));
+    EXPECT_TRUE(m_log.Contains(LogLevel::Error, "Preferences not saved"));
     EXPECT_EQ(Preferences(m_file).GetInt("a"), 1);
 }
 
@@ -168,12 +168,17 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text.replace(at, from.size(), to);
 }
 
-TEST_P(PreferencesDamaged, ReadsAsEmptyWithOneWarning) {
-    WriteBytes(GetParam().damage(GoodFile()));
+TEST_P(PreferencesDamaged, ReadsAsEmptyWithOneWarningAndIsKeptAside) {
+    const std::string damaged = GetParam().damage(GoodFile());
+    WriteBytes(damaged);
     Preferences prefs(m_file);
     EXPECT_EQ(prefs.Count(), 0u);
     EXPECT_EQ(m_log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(m_log.Contains(LogLevel::Warning, GetParam().reason)) << GetParam().reason;
+    // The next save must not replace the only copy of what the player had.
+    prefs.SetInt("volume", 3);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(testing::ReadText(KeptAsidePath(m_file, 1)), damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Preferences, PreferencesDamaged, ::testing::Values(
@@ -198,6 +203,17 @@ INSTANTIATE_TEST_SUITE_P(Preferences, PreferencesDamaged, ::testing::Values(
     DamageCase {"too_large", [](auto& g) { return g + std::string(PreferencesFormat::kMaxFileBytes, ' '); },
                 "larger than"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesTest, DamagedFileThatCannotBeMovedIsNeverOverwritten) {
+    WriteBytes("damaged");
+    testing::FrozenFolder frozen(m_file.parent_path());
+    if (!frozen.Frozen()) GTEST_SKIP() << "this file system cannot freeze a folder";
+    Preferences prefs(m_file);
+    prefs.SetInt("volume", 3);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(m_log.Contains(LogLevel::Error, "cannot be moved aside"));
+    EXPECT_EQ(testing::ReadText(m_file), "damaged");
+}
 
 TEST(PreferencesFormat, MissingFileIsEmptyWithoutWarning) {
     LogCapture log;

@@ -51,7 +51,7 @@ std::optional<Key> KeyFromSdl(SDL_Keycode code) {
 
 DesktopInputSource* DesktopInputOf(Engine& engine) {
     Input* input = engine.GetSystem<Input>();
-    return input ? dynamic_cast<DesktopInputSource*>(input->Source()) : nullptr;
+    return input ? input->SourceOfType<DesktopInputSource>() : nullptr;
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ public:
 
     // Drains SDL's event queue: quit → Time::NotifyApplicationQuit and Engine::RequestQuit; focus → Time::NotifyFocus
     // (and the input source, which releases held buttons); minimise/restore and backgrounding → Time::
-    // NotifyApplicationPause; mouse, touch and keys → the engine's Input, when its source is a DesktopInputSource.
+    // NotifyApplicationPause; mouse, touch and keys → the engine's Input, when its source is a DesktopInputSource
+    // or lies beneath the attached one.
     void PumpEvents(Engine& engine);
     void HandleEvent(const SDL_Event& event, Engine& engine);
 

@@ -111,6 +111,25 @@ TEST_F(WindowTest, MinimiseAndRestorePauseTheApplication) {
     EXPECT_EQ(notices, (std::vector<bool> {true, false}));
 }
 
+// A scripted helper layered over the desktop source (an unattended consent tap) must not cut the person off.
+TEST_F(WindowTest, MouseAndKeysReachTheDesktopSourceBeneathALayer) {
+    class PassThrough final : public InputSource {
+    public:
+        explicit PassThrough(std::unique_ptr<InputSource> beneath) : m_beneath(std::move(beneath)) {}
+        void Collect(int frame, std::vector<InputEvent>& out) override { m_beneath->Collect(frame, out); }
+        InputSource* Beneath() override { return m_beneath.get(); }
+
+    private:
+        std::unique_ptr<InputSource> m_beneath;
+    };
+    m_input->SetSource(std::make_unique<PassThrough>(std::make_unique<DesktopInputSource>()));
+    GetWindow().HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), GetEngine());
+    GetWindow().HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_w), GetEngine());
+    Frames(1);
+    EXPECT_TRUE(m_input->PointerPressed());
+    EXPECT_TRUE(m_input->KeyDown(Key::W));
+}
+
 struct PointerCase {
     const char* name;
     std::vector<SDL_Event> events;

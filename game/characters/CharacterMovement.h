@@ -13,6 +13,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
 #include "game/shared/CharacterType.h"
+#include "game/shared/ICharacterMovement.h"
 
 #include <string>
 
@@ -27,7 +28,7 @@ class CharacterStatus;
 class CharacterTransform;
 class ICharacterInput;
 
-class CharacterMovement final : public engine::Component {
+class CharacterMovement final : public engine::Component, public ICharacterMovement {
 public:
     static void Describe(engine::Fields<CharacterMovement>& f);
     float m_acceleration = 50;            // m/s² per unit of input and of movement speed
@@ -41,9 +42,8 @@ public:
 
     // Applies the force at once as an impulse; for `duration` seconds the cap and the turning are suspended.
     void AddKnockBackForce(const engine::Vector3& force, float duration);
-    // A disabled character gets zero input and zero velocity at every step.
-    void SetMovementEnabled(bool enabled) { m_isEnabled = enabled; }
-    bool IsMovementEnabled() const { return m_isEnabled; }
+    void SetMovementEnabled(bool enabled) override { m_isEnabled = enabled; }
+    bool IsMovementEnabled() const override { return m_isEnabled; }
     bool IsKnockedBack() const { return m_timerKnockback.State() == TimerState::Running; }
     CharacterType Type() const { return m_type; }
     const engine::Vector3& StartPosition() const { return m_startPos; }

@@ -198,7 +198,12 @@ void ConstructionTrigger::RestoreSavedState() {
     }
     if (saved->progressCounts) {
         const int common = std::min(saved->progressCounts->Count(), static_cast<int>(m_lootRequirements.size()));
-        for (int i = 0; i < common; ++i) m_lootRequirements[i].progressCount = (*saved->progressCounts)[i];
+        // A record from outside may hold any number: what was paid lies between nothing and the whole cost.
+        for (int i = 0; i < common; ++i) {
+            LootRequirement& requirement = m_lootRequirements[i];
+            requirement.progressCount =
+                engine::Clamp((*saved->progressCounts)[i], 0, requirement.count);
+        }
     }
     const int stateIndex =
         IsLevelled() ? m_upgradeLevel - 1

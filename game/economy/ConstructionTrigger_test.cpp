@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,37 @@ TEST_F(ConstructionTest, AFinishedSaveRestoresWithoutEffectsAndASavedLevelOutOfR
     EXPECT_TRUE(m_finished.names.empty());
     EXPECT_TRUE(m_placements.empty());
 }
+
+// A progress count from the file outside [0, requirement] (one flipped bit is enough) comes back inside it, and
+// paying on from there works.
+struct LoadedProgressCase {
+    const char* name;
+    int stored;
+    int restored;
+};
+
+class LoadedProgress : public ConstructionTest, public ::testing::WithParamInterface<LoadedProgressCase> {};
+
+TEST_P(LoadedProgress, IsBroughtWithinTheRequirement) {
+    Record().m_constructions =
+        List<std::optional<ConstructionSaveData>>{ConstructionSaveData{"uuid-Pier", List<int>{GetParam().stored}, 0}};
+    LoadLevel(ConstructionJson("Pier", R"("m_lootRequirements": [{"type": "Wood", "count": 100}])", 4));
+    Frames(2);
+    ConstructionTrigger& pier = Construction("Pier");
+    EXPECT_EQ(pier.GetCurrentCount(LootType::Wood), GetParam().restored);
+    Give(LootType::Wood, 5);
+    StepIn();
+    Seconds(1);
+    EXPECT_EQ(pier.GetCurrentCount(LootType::Wood), std::min(GetParam().restored + 5, 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(Construction, LoadedProgress, ::testing::Values(
+    LoadedProgressCase{"lowest", INT_MIN, 0},
+    LoadedProgressCase{"negative", -1, 0},
+    LoadedProgressCase{"inside", 40, 40},
+    LoadedProgressCase{"one_past", 101, 100},
+    LoadedProgressCase{"highest", INT_MAX, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game::testing

@@ -156,6 +156,12 @@ void LootHolder::CollectParkedLoot() {
 
 // ---------------------------------------------------------------------------------------------- counts
 
+// Saturating: gold is never capped by capacity, so a large count plus a pickup must not wrap to a negative one.
+void LootHolder::AddToCount(LootType type, int amount) {
+    int& count = m_lootTypeCounts[Index(type)];
+    count = amount > INT_MAX - count ? INT_MAX : count + amount;
+}
+
 int LootHolder::GetLootCount(LootType type) const {
     return IsRealKind(type) ? m_lootTypeCounts[Index(type)] : 0;
 }
@@ -216,7 +222,7 @@ void LootHolder::CollectLootObject(Loot& loot) {
     if (amount <= 0) return;
     amount = std::min(amount, CapacityLeft(type));
     loot.m_lootValue = amount;
-    m_lootTypeCounts[Index(type)] += amount;
+    AddToCount(type, amount);
 
     if (loot.m_flyToUI) {
         // It never lands on the stack, where the other kinds are heard: the player hears it as it is taken.
@@ -243,7 +249,7 @@ int LootHolder::AddLoot(LootType type, int count, bool feedback, std::optional<e
         count = std::min(count, CapacityLeft(type));
     }
     if (count <= 0) return 0;
-    m_lootTypeCounts[Index(type)] += count;
+    AddToCount(type, count);
 
     engine::GameObject* anchor = BackAnchor();
     if (feedback) SpawnCollectedText(type, count, anchor->GetTransform().Position());

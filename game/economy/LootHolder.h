@@ -86,6 +86,7 @@ public:
 private:
     bool IsCarrierDead() const;
     int CapacityLeft(LootType type) const;   // INT_MAX with the capacity rule off and for gold
+    void AddToCount(LootType type, int amount);   // amount > 0; saturates at INT_MAX
     bool CapacityRuleOn() const;
     void OnLootContact(engine::Collider& other);
     void CollectParkedLoot();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <optional>
 
 namespace game::testing {
@@ -99,6 +101,19 @@ TEST_F(LootHolderTest, CapacityLimitsEveryKindButGold) {
     EXPECT_EQ(Holder().GetLootCount(LootType::Gold), 10 + 50 + 30);   // a new install starts with 10
     // Gold flies to the HUD counter: the object goes back to its pool at once.
     EXPECT_FALSE(gold.GetGameObject().ActiveSelf());
+}
+
+// Gold has no capacity, so a large saved count plus a pickup must stop at the largest count, not wrap negative.
+TEST_F(LootHolderTest, GoldSaturatesAtTheLargestCountByPickupAndByAdding) {
+    StartGame("");
+    Record().m_lootTypeCounts->Set(Index(LootType::Gold), INT_MAX - 1);
+    LoadLevel();
+    Frames(1);
+    DropLoot(LootType::Gold, kAtPlayer, 50);
+    Seconds(1.2f);
+    EXPECT_EQ(Holder().GetLootCount(LootType::Gold), INT_MAX);
+    Holder().AddLoot(LootType::Gold, 30, false, std::nullopt, std::nullopt, true, false);
+    EXPECT_EQ(Holder().GetLootCount(LootType::Gold), INT_MAX);
 }
 
 struct MarkerCase {

@@ -3,7 +3,6 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Ref.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LoadingPanel.h"
 #include "save/manager/IPrivacyPolicySaveData.h"
 #include "sdk/SdkServices.h"
 
@@ -19,7 +18,7 @@ void ConsentGate::Init(IPrivacyPolicySaveData& saveData, const UILayers& layers,
         engine::Log::Error("ConsentGate: no consent service in this run; the gate stays closed");
         return;
     }
-    ShowLoadingPanelFromConsent();
+    ApplyToGame(false);
     engine::Ref<ConsentGate> self(this);
     services->Consent().StartFlow([self] {
         if (ConsentGate* gate = self.Get()) gate->OnFlowComplete();
@@ -39,16 +38,16 @@ void ConsentGate::OnFlowComplete() {
         if (IAdMediationManager* ads = manager->m_adMediationManager.Get()) ads->SetHasUserConsent(true);
     }
     m_done = true;
-    ShowLoadingPanelFromConsent();
+    ApplyToGame(true);
     engine::Log::Info("ConsentGate: consent flow done");
 }
 
-void ConsentGate::ShowLoadingPanelFromConsent() const {
-    GameManager* manager = GameManager::Instance();
+void ConsentGate::ApplyToGame(bool flowDone) const {
+    const GameManager* manager = GameManager::Instance();
     sdk::SdkServices* services = sdk::SdkServices::Find();
-    LoadingPanel* panel = manager ? manager->loadingPanel.Get() : nullptr;
-    if (!panel || !services) return;
-    panel->GetGameObject().SetActive(!services->Consent().HasGdprConsent());
+    if (!manager || !services) return;
+    manager->SetLoadingPanelVisible(!services->Consent().HasGdprConsent());
+    manager->SetPlayerMovementEnabled(flowDone);
 }
 
 }  // namespace game

@@ -15,9 +15,11 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/QualitySettings.h"
 #include "game/flow/ScenePrefabManager.h"
+#include "game/shared/ICharacterMovement.h"
 #include "game/shared/IDamageText.h"
 #include "game/shared/ILootCollectedText.h"
 #include "sdk/SdkServices.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 namespace {
@@ -138,6 +140,17 @@ void GameManager::SpawnLootCollectedText(LootType lootType, int count, const eng
     if (auto* text = object->GetComponent<ILootCollectedText>()) text->Show(handle, lootType, count, color);
 }
 
+void GameManager::SetPlayerMovementEnabled(bool enabled) const {
+    const LevelManager* level = CurrentLevel();
+    engine::GameObject* player = level ? level->Player() : nullptr;
+    ICharacterMovement* movement = player ? player->GetComponentInChildren<ICharacterMovement>(true) : nullptr;
+    if (movement) movement->SetMovementEnabled(enabled);
+}
+
+void GameManager::SetLoadingPanelVisible(bool visible) const {
+    if (LoadingPanel* panel = loadingPanel.Get()) panel->GetGameObject().SetActive(visible);
+}
+
 // ---------------------------------------------------------------------------------------------- hooks
 
 void GameManager::Awake() {
@@ -156,6 +169,7 @@ void GameManager::Awake() {
     m_scenePrefabManager = GetComponent<ScenePrefabManager>();
     m_consentGate = GetGameObject().GetComponentInChildren<IConsentGate>(true);
     m_windowManager = GetGameObject().GetComponentInChildren<IWindowManager>(true);
+    m_uiManager = GetGameObject().GetComponentInChildren<UIManager>(true);
     if (!m_scenePrefabManager) engine::Log::Error("GameManager: no ScenePrefabManager on its object");
     if (!m_consentGate) engine::Log::Error("GameManager: no consent gate among its children; start-up cannot finish");
     if (!m_data) engine::Log::Error("GameManager: no tuning data (m_data)");
@@ -219,7 +233,7 @@ void GameManager::Update() {
     if (QualitySettings::GetQualityLevel() != record.m_settings.graphicsQuality) {
         QualitySettings::SetQualityLevel(record.m_settings.graphicsQuality, true);
     }
-    record.m_totalPlayTime += time.UnscaledDeltaTime();
+    m_saveDataManager.AddPlayTime(time.UnscaledDeltaTime());
 
     IConsentGate* gate = m_consentGate.Get();
     IAdMediationManager* ads = m_adMediationManager.Get();
@@ -263,6 +277,10 @@ engine::Routine GameManager::StartupRoutine() {
         loader->SetScenePrefabsArray(m_mainWorldLevels);
         // The save manager reset this index on load: every run begins in main-world level 0.
         loader->Init(m_saveDataManager.Data().m_lastPeacefulLevelIndex, false);
+    }
+    if (UIManager* ui = m_uiManager.Get()) {
+        ui->SetConsentGateHooks({[this](bool enabled) { SetPlayerMovementEnabled(enabled); },
+                                 [this](bool visible) { SetLoadingPanelVisible(visible); }});
     }
     if (IConsentGate* gate = m_consentGate.Get()) gate->Init(m_saveDataManager, UILayers{}, m_isNewInstall);
     if (IIdleGold* idleGold = m_idleGold.Get()) idleGold->Create();

@@ -42,6 +42,7 @@
 namespace game {
 
 class LevelManager;
+class UIManager;
 
 enum class GameManagerState : int32_t { NotInit = 0, InitInProgress = 1, Init = 2 };
 
@@ -110,6 +111,10 @@ public:
     ScenePrefabManager* LevelLoader() const { return m_scenePrefabManager.Get(); }
     IConsentGate* ConsentGate() const { return m_consentGate.Get(); }
     IWindowManager* WindowManager() const { return m_windowManager.Get(); }
+    // What the consent gate does to the game while its dialog waits: the current level's player stands still,
+    // and the loading panel shows while GDPR consent is missing.
+    void SetPlayerMovementEnabled(bool enabled) const;
+    void SetLoadingPanelVisible(bool visible) const;
     // Seconds of game time the loading screen takes to fade in (0 without animation data).
     float LoadingScreenFadeDuration() const;
     bool IsNewInstall() const { return m_isNewInstall; }
@@ -151,6 +156,7 @@ private:
     engine::Ref<ScenePrefabManager> m_scenePrefabManager;
     engine::Ref<IConsentGate> m_consentGate;
     engine::Ref<IWindowManager> m_windowManager;
+    engine::Ref<UIManager> m_uiManager;
     engine::Subscription m_damageTaken;
     engine::Subscription m_applicationPause;
     engine::Subscription m_applicationQuit;

@@ -4,6 +4,7 @@
 #include "core/Events.h"
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
+#include "engine/platform/FileIO.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ProcessState.h"
 #include "game/shared/IExperienceBar.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <system_error>
 
 namespace game {
 namespace {
@@ -77,39 +77,50 @@ void SaveDataManager::Create(const std::filesystem::path& persistentDataFolder) 
     ResetSaveData();
 }
 
-void SaveDataManager::ResetSaveData() { m_saveData = SaveData(); }
+void SaveDataManager::ResetSaveData() {
+    m_saveData = SaveData();
+    m_playTime = 0;
+}
 
 void SaveDataManager::Load(bool& isNewInstall) {
-    std::error_code error;
-    const bool fileExists = std::filesystem::exists(m_filePath, error);
-    nrbf::Result<SaveData> read = SaveDataFunctions::Read(m_filePath);
+    bool missing = false;
+    nrbf::Result<SaveData> read = SaveDataFunctions::Read(m_filePath, &missing);
     isNewInstall = !read;
-    if (read) {
-        m_saveData = std::move(read.Value());
-    } else {
-        m_saveData = SaveData();
-        if (fileExists) {
-            std::filesystem::path kept = m_filePath;
-            kept += ".bad";
-            std::filesystem::copy_file(m_filePath, kept, std::filesystem::copy_options::overwrite_existing, error);
-            if (error) {
-                engine::Log::Warning("The save file {} could not be read ({}) nor kept: {}", m_filePath.string(),
-                                     read.GetError().ToString(), error.message());
-            } else {
-                engine::Log::Warning("The save file {} could not be read ({}); kept as {}", m_filePath.string(),
-                                     read.GetError().ToString(), kept.string());
-            }
-        }
-    }
+    m_saveData = read ? std::move(read.Value()) : SaveData();
+    if (!read && !missing) KeepUnreadableFile(read.GetError().ToString());
 
     SaveRepairInputs inputs;
     inputs.startGoldCount = m_startGoldCount;
     inputs.statsTableRowCount = m_tuning.statsTableRowCount;
+    inputs.playerLevelCount = m_tuning.playerLevelCount;
     if (const SkinCatalog* skins = m_skinTable.Get()) {
         inputs.skinCount = skins->SkinCount();
         inputs.firstSkinByCategory = {skins->GetFirstSkinByCategory(0), skins->GetFirstSkinByCategory(1)};
     }
     RepairSaveData(m_saveData, inputs);
+    m_playTime = m_saveData.m_totalPlayTime;
+}
+
+// Renaming needs neither read access nor free space, so it works where copying the file would not.
+void SaveDataManager::KeepUnreadableFile(const std::string& reason) {
+    std::string error;
+    if (const auto kept = engine::KeepAside(m_filePath, kKeptUnreadableCopies, error)) {
+        engine::Log::Warning("The save file {} could not be read ({}); kept as {}", m_filePath.string(), reason,
+                             kept->string());
+        SetNotice("The save could not be read: kept as " + kept->filename().string() + ", a new game starts", false);
+        return;
+    }
+    m_savingRefused = true;
+    engine::Log::Error("The save file {} could not be read ({}) nor moved aside ({}); this run will not save",
+                       m_filePath.string(), reason, error);
+    SetNotice("The save could not be read or moved aside: this game will not be saved", true);
+}
+
+void SaveDataManager::SetNotice(std::string text, bool lasts) {
+    if (text == m_noticeText && lasts == m_noticeLasts) return;
+    m_noticeText = std::move(text);
+    m_noticeLasts = lasts;
+    m_onNoticeChanged();
 }
 
 ILootHolder* SaveDataManager::ReadyLootHolder() const {
@@ -135,7 +146,16 @@ bool SaveDataManager::Save() {
 
     m_saveData.m_timeLastSave = BinaryDate::FromUtcTicks(m_utcNow ? m_utcNow() : BinaryDate::UtcNowTicks());
     if (engine::GameObject* level = m_environment->CurrentLevelObject()) SaveLevelObjects(*level);
-    return SaveDataFunctions::Save(m_saveData, m_folderPath, m_filePath);
+    if (m_savingRefused) return false;
+    std::string error;
+    if (!SaveDataFunctions::Save(m_saveData, m_folderPath, m_filePath, &error)) {
+        // The last part of the reason is the system's own words ("No space left on device").
+        const size_t cause = error.rfind(": ");
+        SetNotice("Progress not saved: " + (cause == std::string::npos ? error : error.substr(cause + 2)), true);
+        return false;
+    }
+    if (m_noticeLasts) SetNotice("", false);
+    return true;
 }
 
 // Each level refreshes only its own objects; entries of other levels stay as they are.
@@ -176,9 +196,11 @@ void SaveDataManager::SaveLevelObjects(engine::GameObject& level) {
 // ---------------------------------------------------------------------------------------------- loot
 
 void SaveDataManager::AddLoot(LootType lootType, int value, bool /*ignoreLootLimit*/) {
+    value = std::max(value, -INT_MAX);   // so that -value below exists
     ILootHolder* holder = ReadyLootHolder();
     if (!holder) {
-        m_saveData.m_lootTypeCounts->Edit(Index(lootType)) += value;
+        int& count = m_saveData.m_lootTypeCounts->Edit(Index(lootType));
+        count = static_cast<int>(std::clamp<int64_t>(int64_t(count) + value, INT_MIN, INT_MAX));
         return;
     }
     if (value > 0) {
@@ -260,7 +282,9 @@ void SaveDataManager::RemoveUnlockedSkinIndex(int skinIndex) {
     for (int index : unlocked) {
         if (index != skinIndex) kept.push_back(index);
     }
-    unlocked = List<int>::FromStored(std::move(kept), unlocked.Capacity(), unlocked.Version() + 1);
+    // One change, counted as the list counts its own (wrapping).
+    unlocked = List<int>::FromStored(std::move(kept), unlocked.Capacity(),
+                                     std::int32_t(std::uint32_t(unlocked.Version()) + 1u));
 
     const SkinCatalog* skins = m_skinTable.Get();
     const int category = skins ? skins->CategoryOf(skinIndex) : -1;
@@ -380,6 +404,11 @@ void SaveDataManager::GiveReward(const Reward& reward, std::string_view unlockSo
     default:
         return;
     }
+}
+
+void SaveDataManager::AddPlayTime(double seconds) {
+    m_playTime += seconds;
+    m_saveData.m_totalPlayTime = static_cast<float>(m_playTime);
 }
 
 int64_t SaveDataManager::GetTimeSinceLastSave() const {

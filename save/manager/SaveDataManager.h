@@ -6,11 +6,15 @@
 // While a level with a ready player loot holder exists, the player's loot lives in that holder and the record's
 // counts are refreshed only by Save; before that, loot operations act on the record itself.
 //
-// Sections: designer values · lifecycle · loot · experience · skins · pets and level objects · worlds, rewards,
-// time · consent and settings.
+// A save file that cannot be read is never overwritten: it is moved aside first, and if it cannot be moved this
+// run does not save at all. What the player must know about (that, or a save that failed) is the notice.
+//
+// Sections: designer values · lifecycle · notice · loot · experience · skins · pets and level objects · worlds,
+// rewards, time · consent and settings.
 
 #include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
+#include "engine/time/Event.h"
 #include "game/shared/LootType.h"
 #include "game/shared/Reward.h"
 #include "game/shared/StatType.h"
@@ -33,6 +37,7 @@ namespace game {
 class SaveDataManager final : public ISkinSaveData, public ISettings, public IPrivacyPolicySaveData {
 public:
     static constexpr const char* kSaveFileName = "Tallowmere";
+    static constexpr int kKeptUnreadableCopies = 3;   // "Tallowmere.dat.bad1" (newest) to ".bad3"
 
     static void Describe(engine::Fields<SaveDataManager>& f);
     engine::AssetRef<SkinCatalog> m_skinTable;   // skin names and categories
@@ -49,17 +54,25 @@ public:
     // The save file is "Tallowmere.dat" in the given folder (the persistent data folder); the record is new.
     void Create(const std::filesystem::path& persistentDataFolder);
     // Reads and repairs the record. A missing or unreadable file gives a new record (isNewInstall); an
-    // unreadable one is first copied to "Tallowmere.dat.bad" beside it, so the next save does not lose it.
+    // unreadable one (damaged, no read access, a folder, a link, a FIFO...) is first renamed to a kept copy
+    // beside it; if that fails, saving is refused for the run.
     void Load(bool& isNewInstall);
     void ResetSaveData();
     // Writes the record once the game is initialised and the player's loot holder is ready (else does nothing):
     // the holder's counts and stack, the time, and the state of the level's constructions, loot miners and
-    // buildings. True when the file was written.
+    // buildings. True when the file was written. A failed write sets the notice; the next good one clears it.
     bool Save() override;
+    bool IsSavingRefused() const { return m_savingRefused; }
     SaveData& Data() { return m_saveData; }
     const SaveData& Data() const { return m_saveData; }
     const std::filesystem::path& FilePath() const { return m_filePath; }
     bool IsPlayerLootHolderInitialized() const;
+
+    // --- notice: what the player is told about the save, empty when all is well. A lasting notice stays until
+    // a save succeeds (or for the whole run when saving is refused); the other kind is shown for a while.
+    const std::string& NoticeText() const { return m_noticeText; }
+    bool NoticeLasts() const { return m_noticeLasts; }
+    engine::Event<>& OnNoticeChanged() { return m_onNoticeChanged; }
 
     // --- loot
     // Into the record before the player's holder is ready, through the holder afterwards (a negative value pays
@@ -102,6 +115,9 @@ public:
     void GiveReward(const Reward& reward, std::string_view unlockSource);
     // 100-ns ticks since the last save (0 if never saved; negative if the clock went back).
     int64_t GetTimeSinceLastSave() const;
+    // Adds unscaled seconds to the record's play time. The sum is kept in double precision (a float sum stops
+    // growing by a frame's time after about 145 hours) and stored as the record's float.
+    void AddPlayTime(double seconds);
 
     // --- consent and settings
     bool HasSeenPrivacyPolicy() const override { return m_saveData.m_hasSeenPrivacyPolicy; }
@@ -118,12 +134,19 @@ private:
     ILootHolder* ReadyLootHolder() const;
     int NeededExp(int level) const;
     void SaveLevelObjects(engine::GameObject& level);
+    void KeepUnreadableFile(const std::string& reason);
+    void SetNotice(std::string text, bool lasts);
 
     ISaveDataEnvironment* m_environment = nullptr;
     ISkinUnlocks* m_skinUnlocks = nullptr;
     SaveDataTuning m_tuning;
     std::function<int64_t()> m_utcNow;
     SaveData m_saveData;
+    double m_playTime = 0;
+    bool m_savingRefused = false;
+    std::string m_noticeText;
+    bool m_noticeLasts = false;
+    engine::Event<> m_onNoticeChanged;
     std::filesystem::path m_folderPath;
     std::filesystem::path m_filePath;
 };

@@ -2,6 +2,8 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "engine/platform/FileIO.h"
+#include "engine/testing/FileFaults.h"
 #include "engine/testing/TestWorld.h"
 #include "game/shared/IExperienceBar.h"
 #include "game/shared/ILootHolder.h"
@@ -12,7 +14,11 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
+#include <climits>
 #include <fstream>
+#include <functional>
 #include <stdlib.h>
 
 namespace game {
@@ -275,17 +281,19 @@ TEST_F(SaveManagerTest, SaveWritesTheHolderTheTimeAndTheLevelsOwnObjects) {
     other.upgradeLevel = 2;
     Record().m_constructions->Add(other);
 
-    auto& saved = AddTagged("Construction", "bridge_1").AddComponent<FakeConstruction>();
+    // Inactive objects are saved too: each kind sits under a part of the level that is switched off, so a walk
+    // that skipped inactive branches would miss it.
+    engine::GameObject& inactive = Create("Hidden part", &Level().GetTransform());
+    inactive.SetActive(false);
+    auto& saved = AddTagged("Construction", "bridge_1", &inactive).AddComponent<FakeConstruction>();
     saved.progress = {5, 0, 2};
     saved.level = 1;
     engine::GameObject& hidden = AddTagged("Construction", "gate_1");
     hidden.AddComponent<FakeConstruction>().saveState = false;
-    engine::GameObject& inactiveMiner = AddTagged("LootMiner", "mine_1");
-    auto& miner = inactiveMiner.AddComponent<FakeMiner>();
+    auto& miner = AddTagged("LootMiner", "mine_1", &inactive).AddComponent<FakeMiner>();
     miner.level = 2;
     miner.farmCount = 17;
-    inactiveMiner.SetActive(false);   // inactive objects are saved too
-    AddTagged("Building", "hall").AddComponent<FakeBuilding>().level = 4;
+    AddTagged("Building", "hall", &inactive).AddComponent<FakeBuilding>().level = 4;
 
     ASSERT_TRUE(m_manager.Save());
     const SaveData& r = Record();
@@ -314,21 +322,123 @@ TEST_F(SaveManagerTest, SaveWritesTheHolderTheTimeAndTheLevelsOwnObjects) {
 
 // ---------------------------------------------------------------------------------------------- Load
 
-TEST_F(SaveManagerTest, AnUnreadableFileStartsANewInstallAndIsKeptBesideIt) {
-    const std::string garbage = "not a save file at all";
-    std::ofstream(m_manager.FilePath(), std::ios::binary) << garbage;
+TEST_F(SaveManagerTest, TwoSavesInARowLeaveTheStackAndTheListsAsTheyWere) {
+    FakeLootHolder& holder = AddPlayer();
+    holder.counts = {1, 2, 3, 4};
+    holder.stack = {LootType::Stone, LootType::Wood};
+    AddTagged("Construction", "bridge_1").AddComponent<FakeConstruction>().progress = {3, 1};
+    AddTagged("LootMiner", "mine_1").AddComponent<FakeMiner>();
+    AddTagged("Building", "hall").AddComponent<FakeBuilding>();
+    ASSERT_TRUE(m_manager.Save());
+    const SaveData first = Record();
+    ASSERT_TRUE(m_manager.Save());
+    const SaveData& second = Record();
+    EXPECT_EQ(second.m_lootTypeStack->Items(), first.m_lootTypeStack->Items());
+    EXPECT_EQ(second.m_lootTypeCounts->Items(), first.m_lootTypeCounts->Items());
+    EXPECT_EQ(second.m_constructions->Items(), first.m_constructions->Items());
+    EXPECT_EQ(second.m_lootMiners->Items(), first.m_lootMiners->Items());
+    EXPECT_EQ(second.m_buildings->Items(), first.m_buildings->Items());
+}
+
+// What may be found where the save should be. Each is moved aside whole, never overwritten, and the run saves
+// as a new install; the player is told.
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const fs::path& file, const fs::path& root)> make;
+};
+
+class UnreadableSave : public SaveManagerTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableSave, IsKeptAsideAndTheNewGameSaves) {
+    engine::testing::WriteText(m_root / "elsewhere", "precious");
+    GetParam().make(m_manager.FilePath(), m_root);
+    struct stat before {};
+    ASSERT_EQ(::lstat(m_manager.FilePath().c_str(), &before), 0);
     m_log.Clear();
     bool isNewInstall = false;
     m_manager.Load(isNewInstall);
     EXPECT_TRUE(isNewInstall);
     EXPECT_EQ((*Record().m_lootTypeCounts)[2], 10);
-
-    fs::path kept = m_manager.FilePath();
-    kept += ".bad";
-    std::ifstream in(kept, std::ios::binary);
-    std::string copy((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(copy, garbage);
     EXPECT_TRUE(m_log.Contains(LogLevel::Warning, "kept as"));
+    EXPECT_THAT(m_manager.NoticeText(), ::testing::HasSubstr("kept as Tallowmere.dat.bad1"));
+    EXPECT_FALSE(m_manager.NoticeLasts());
+
+    struct stat kept {};
+    ASSERT_EQ(::lstat(engine::KeptAsidePath(m_manager.FilePath(), 1).c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, before.st_ino);   // the same entry, renamed, not a copy
+    AddPlayer();
+    ASSERT_TRUE(m_manager.Save());
+    EXPECT_TRUE(SaveDataFunctions::Load(m_manager.FilePath()));
+    EXPECT_EQ(engine::testing::ReadText(m_root / "elsewhere"), "precious");
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveManager, UnreadableSave, ::testing::Values(
+    UnreadableCase {"damaged", [](auto& file, auto&) { engine::testing::WriteText(file, "not a save file at all"); }},
+    UnreadableCase {"folder", [](auto& file, auto&) { fs::create_directories(file / "inside"); }},
+    UnreadableCase {"link", [](auto& file, auto& root) { fs::create_symlink(root / "elsewhere", file); }},
+    UnreadableCase {"fifo", [](auto& file, auto&) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveManagerTest, EarlierKeptCopiesStayAndTheOldestIsDropped) {
+    for (const char* bytes : {"one", "two", "three", "four"}) {
+        engine::testing::WriteText(m_manager.FilePath(), bytes);
+        bool isNewInstall = false;
+        m_manager.Load(isNewInstall);
+    }
+    EXPECT_EQ(engine::testing::ReadText(engine::KeptAsidePath(m_manager.FilePath(), 1)), "four");
+    EXPECT_EQ(engine::testing::ReadText(engine::KeptAsidePath(m_manager.FilePath(), 3)), "two");
+    EXPECT_FALSE(fs::exists(engine::KeptAsidePath(m_manager.FilePath(), 4)));
+}
+
+TEST_F(SaveManagerTest, AnUnreadableSaveThatCannotBeMovedIsNeverOverwritten) {
+    engine::testing::WriteText(m_manager.FilePath(), "damaged");
+    engine::testing::FrozenFolder frozen(m_root);
+    if (!frozen.Frozen()) GTEST_SKIP() << "this file system cannot freeze a folder";
+    bool isNewInstall = false;
+    m_manager.Load(isNewInstall);
+    EXPECT_TRUE(m_manager.IsSavingRefused());
+    EXPECT_TRUE(m_manager.NoticeLasts());
+    EXPECT_THAT(m_manager.NoticeText(), ::testing::HasSubstr("will not be saved"));
+    AddPlayer();
+    EXPECT_FALSE(m_manager.Save());
+    EXPECT_EQ(engine::testing::ReadText(m_manager.FilePath()), "damaged");
+}
+
+TEST_F(SaveManagerTest, AFailedSaveIsNoticedUntilASaveSucceeds) {
+    AddPlayer();
+    int changes = 0;
+    engine::Subscription seen = m_manager.OnNoticeChanged().Subscribe([&] { ++changes; });
+    {
+        engine::testing::FrozenFolder frozen(m_root);
+        if (!frozen.Frozen()) GTEST_SKIP() << "this file system cannot freeze a folder";
+        EXPECT_FALSE(m_manager.Save());
+        EXPECT_FALSE(m_manager.Save());
+    }
+    EXPECT_TRUE(m_manager.NoticeLasts());
+    EXPECT_THAT(m_manager.NoticeText(), ::testing::StartsWith("Progress not saved: "));
+    EXPECT_EQ(changes, 1);   // the same failure again does not raise it again
+    ASSERT_TRUE(m_manager.Save());
+    EXPECT_EQ(m_manager.NoticeText(), "");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(SaveManagerTest, PlayTimeKeepsCountingPastWhereAFloatSumStops) {
+    // 2^19 s (about 145 hours): a float's step there is 1/16 s, so adding 1/60 s frames to a float stands still.
+    Record().m_totalPlayTime = 524288.f;
+    AddPlayer();
+    ASSERT_TRUE(m_manager.Save());
+    bool isNewInstall = false;
+    m_manager.Load(isNewInstall);
+    for (int frame = 0; frame < 600; ++frame) m_manager.AddPlayTime(1.0 / 60.0);
+    EXPECT_NEAR(Record().m_totalPlayTime, 524298.f, 0.1f);
+}
+
+TEST_F(SaveManagerTest, LootIntoTheRecordSaturatesInsteadOfWrapping) {
+    Record().m_lootTypeCounts->Set(Index(LootType::Gold), INT_MAX - 1);
+    m_manager.AddLoot(LootType::Gold, 5, false);
+    EXPECT_EQ(m_manager.GetCoins(), INT_MAX);
+    m_manager.AddCoins(INT64_MIN);
+    EXPECT_EQ(m_manager.GetCoins(), 0);
 }
 
 TEST_F(SaveManagerTest, AMissingFileStartsANewInstallQuietly) {
@@ -337,9 +447,8 @@ TEST_F(SaveManagerTest, AMissingFileStartsANewInstallQuietly) {
     m_manager.Load(isNewInstall);
     EXPECT_TRUE(isNewInstall);
     EXPECT_TRUE(m_log.Lines().empty());
-    fs::path kept = m_manager.FilePath();
-    kept += ".bad";
-    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_FALSE(fs::exists(engine::KeptAsidePath(m_manager.FilePath(), 1)));
+    EXPECT_EQ(m_manager.NoticeText(), "");
 }
 
 TEST_F(SaveManagerTest, ASavedFileLoadsWithItsLevelIndicesReset) {

@@ -22,8 +22,8 @@ inline std::filesystem::path SourceDir() {
     return TALLOWMERE_SOURCE_DIR_DEFAULT;
 }
 
-// The streams of the format's standard writer kept beside the repository.
-inline std::filesystem::path VectorsDir() { return SourceDir() / ".." / "shared" / "nrbf-vectors"; }
+// Real streams of the format's standard writer, with where each came from in SOURCES.md beside them.
+inline std::filesystem::path VectorsDir() { return SourceDir() / "save" / "testdata" / "nrbf-vectors"; }
 
 inline std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace nrbf {
 namespace {
 
@@ -21,6 +23,44 @@ constexpr MemberDecl kIntListMembers[] = {
     {"_version", BinaryType::Primitive, PrimitiveType::Int32},
 };
 constexpr ClassDecl kIntList {kIntListName, true, kIntListMembers};
+
+// A string's length goes before it in 7-bit groups, low group first, the top bit marking that another follows:
+// 128 is the first length that needs a second byte, 16384 the first that needs a third.
+struct LengthCase {
+    std::size_t length;
+    std::vector<std::uint8_t> prefix;
+};
+
+class StringLengthPrefix : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(StringLengthPrefix, UsesAsManyBytesAsTheLengthNeedsAndReadsBack) {
+    static constexpr MemberDecl kMembers[] = {{"text", BinaryType::String}};
+    static constexpr ClassDecl kHolder {"TestData.Holder", false, kMembers};
+    const std::string text(GetParam().length, 'x');
+    const std::vector<std::uint8_t> written =
+        Writer("Lib").Write(kHolder, [&](Writer& w) { w.String(std::string_view(text)); });
+
+    const auto at = std::search(written.begin(), written.end(), text.begin(), text.end());
+    ASSERT_NE(at, written.end());
+    const std::ptrdiff_t size = std::ptrdiff_t(GetParam().prefix.size());
+    ASSERT_GE(at - written.begin(), size + 1);
+    EXPECT_EQ(std::vector<std::uint8_t>(at - size, at), GetParam().prefix);
+    EXPECT_NE(*(at - size - 1) & 0x80, 0x80) << "the byte before the prefix must not belong to it";
+
+    Result<Graph> read = Read(written);
+    ASSERT_TRUE(read) << read.GetError().ToString();
+    const Graph& graph = read.Value();
+    const Value& member = std::get<ClassObject>(graph.Find(graph.rootId)->body).members[0];
+    EXPECT_EQ(std::get<StringObject>(graph.Find(member.id)->body).text, text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, StringLengthPrefix, ::testing::Values(
+    LengthCase {127, {0x7F}},
+    LengthCase {128, {0x80, 0x01}},
+    LengthCase {129, {0x81, 0x01}},
+    LengthCase {16383, {0xFF, 0x7F}},
+    LengthCase {16384, {0x80, 0x80, 0x01}}),
+    [](const auto& info) { return std::to_string(info.param.length); });
 
 TEST(WriterMatchesStandardWriter, ListOfIntsByteForByte) {
     const std::int32_t items[] = {1, 2, 3, 5, 8};

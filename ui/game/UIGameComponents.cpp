@@ -5,6 +5,7 @@
 #include "ui/game/HUD.h"
 #include "ui/game/LootCountDisplay.h"
 #include "ui/game/LootCountManager.h"
+#include "ui/game/SaveNotice.h"
 #include "ui/game/UILandscapePlacement.h"
 #include "ui/game/UILootFlyer.h"
 #include "ui/game/UIScreenOrientation.h"
@@ -19,6 +20,7 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<LootCountManager>("LootCountManager");
     components.Register<LootCountDisplay>("LootCountDisplay");
     components.Register<UILootFlyer>("UILootFlyer");
+    components.Register<SaveNotice>("SaveNotice");
     components.Register<UIScreenOrientation>("UIScreenOrientation");
     components.Register<UILandscapePlacement>("UILandscapePlacement");
     components.Register<UIShowWhenFilling>("UIShowWhenFilling");
