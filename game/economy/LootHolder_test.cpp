@@ -77,6 +77,22 @@ INSTANTIATE_TEST_SUITE_P(LootHolder, CollectedValue, ::testing::Values(
     ValueCase{"worthless_is_not_collected", 0, 0, std::nullopt, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Gold flies to its counter and leaves the level's list while the others are still being walked.
+TEST_F(LootHolderTest, WinningTheLevelCollectsEveryLootObjectLyingAnywhereInIt) {
+    Start();
+    DropLoot(LootType::Wood, {20, 0.15f, 0}, 3);
+    DropLoot(LootType::Gold, {-20, 0.15f, 0}, 4);
+    DropLoot(LootType::Gold, {0, 0.15f, 20}, 5);
+    DropLoot(LootType::Stone, {0, 0.15f, -20}, 2);
+    Seconds(1.1f);
+    ASSERT_EQ(Holder().GetLootCount(LootType::Wood), 0);
+    const int gold = Holder().GetLootCount(LootType::Gold);   // a new game starts with some
+    Level().CompleteLevel();
+    EXPECT_EQ(Holder().GetLootCount(LootType::Wood), 3);
+    EXPECT_EQ(Holder().GetLootCount(LootType::Gold), gold + 9);
+    EXPECT_EQ(Holder().GetLootCount(LootType::Stone), 2);
+}
+
 TEST_F(LootHolderTest, CapacityLimitsEveryKindButGold) {
     Start(true);   // capacity 20 at stat level 0
     engine::GameObject& indicator = Create("FullIndicator");

@@ -125,6 +125,14 @@ TEST_F(GameHudTest, InitShowsTheHudOnItsLayerAndReportsOnce) {
     EXPECT_EQ(m_manager->GetAllUIElements(-2).size(), 1u);
 }
 
+// The characters reach the joystick, popups and health bars through this registration.
+TEST_F(GameHudTest, TheManagerIsTheCharactersHudWhileItExists) {
+    EXPECT_EQ(ICharacterHud::Instance(), m_manager);
+    GetWorld().Destroy(*m_manager);
+    Frames(1);
+    EXPECT_EQ(ICharacterHud::Instance(), nullptr);
+}
+
 TEST_F(GameHudTest, OnlyGoldHasARowBeforeAnyOtherKindWasHeld) {
     Init();
     Frames(2);
