@@ -22,13 +22,13 @@ constexpr const char* kSkinEquip = "skin_equip";
 constexpr const char* kOpenWindow = "open_window";
 constexpr const char* kCloseWindow = "close_window_or_messagebox";
 
-struct Statics {
+struct BaseAudioStatics {
     engine::Ref<BaseAudioManager2D> instance;
-    Statics() {
+    BaseAudioStatics() {
         engine::ProcessState::AddReset([] { Get().instance.Reset(); });
     }
-    static Statics& Get() {
-        static Statics statics;
+    static BaseAudioStatics& Get() {
+        static BaseAudioStatics statics;
         return statics;
     }
 };
@@ -38,7 +38,7 @@ void BaseAudioManager2D::Describe(engine::Fields<BaseAudioManager2D>& f) {
     f("m_soundTable", &BaseAudioManager2D::m_soundTable);
 }
 
-BaseAudioManager2D* BaseAudioManager2D::InstanceBase() { return Statics::Get().instance.Get(); }
+BaseAudioManager2D* BaseAudioManager2D::InstanceBase() { return BaseAudioStatics::Get().instance.Get(); }
 
 bool BaseAudioManager2D::IsAllowedToPlaySounds() const { return GetWorld().GetTime().HasFocus(); }
 
@@ -46,7 +46,7 @@ bool BaseAudioManager2D::IsAllowedToPlaySounds() const { return GetWorld().GetTi
 
 void BaseAudioManager2D::Awake() {
     assert(!InstanceBase() && "a second audio manager is a designer error");
-    Statics::Get().instance = this;
+    BaseAudioStatics::Get().instance = this;
 
     engine::AudioSource* music = GetComponent<engine::AudioSource>();
     if (!music) music = &GetGameObject().AddComponent<engine::AudioSource>();
@@ -108,7 +108,7 @@ void BaseAudioManager2D::OnDisable() {
 void BaseAudioManager2D::OnDestroy() {
     for (uint32_t id : m_listening) EventManager::RemoveListener(this, id);
     m_listening.clear();
-    if (InstanceBase() == this) Statics::Get().instance.Reset();
+    if (InstanceBase() == this) BaseAudioStatics::Get().instance.Reset();
 }
 
 void BaseAudioManager2D::Listen(uint32_t eventId) {

@@ -15,7 +15,7 @@ template <class T> std::vector<T> Items(const std::optional<List<T>>& list) {
 
 // A skin table of 6 skins whose first character skin is 1 and first weapon skin is 3; 10 rows of stats; 60
 // player levels.
-const SaveRepairInputs kInputs {10, 6, {1, 3}, 10, 60};
+const SaveRepairInputs kRepairInputs {10, 6, {1, 3}, 10, 60};
 
 struct RepairCase {
     const char* name;
@@ -34,7 +34,7 @@ TEST_P(Repair, GivesTheExpectedRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, Repair, ::testing::Values(
-    RepairCase {"new_install", [](SaveData&) {}, kInputs,
+    RepairCase {"new_install", [](SaveData&) {}, kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(Items(d.m_lootTypeCounts), (std::vector<int> {0, 0, 10, 0}));
                     EXPECT_EQ(Items(d.m_unlockSkinIndices), (std::vector<int> {1, 3}));
@@ -53,25 +53,25 @@ INSTANTIATE_TEST_SUITE_P(Save, Repair, ::testing::Values(
     RepairCase {"start_gold_is_an_input", [](SaveData&) {}, SaveRepairInputs {250, 1, {0, 0}, 1},
                 [](const SaveData& d) { EXPECT_EQ(Items(d.m_lootTypeCounts), (std::vector<int> {0, 0, 250, 0})); }},
     RepairCase {"short_loot_counts_padded_without_gold",
-                [](SaveData& d) { d.m_lootTypeCounts = List<int> {5, 7}; }, kInputs,
+                [](SaveData& d) { d.m_lootTypeCounts = List<int> {5, 7}; }, kRepairInputs,
                 [](const SaveData& d) { EXPECT_EQ(Items(d.m_lootTypeCounts), (std::vector<int> {5, 7, 0, 0})); }},
-    RepairCase {"empty_loot_counts_get_no_gold", [](SaveData& d) { d.m_lootTypeCounts.emplace(); }, kInputs,
+    RepairCase {"empty_loot_counts_get_no_gold", [](SaveData& d) { d.m_lootTypeCounts.emplace(); }, kRepairInputs,
                 [](const SaveData& d) { EXPECT_EQ(Items(d.m_lootTypeCounts), (std::vector<int> {0, 0, 0, 0})); }},
-    RepairCase {"stat_levels_clamped", [](SaveData& d) { d.m_statLevels = List<int> {99, -4, 3}; }, kInputs,
+    RepairCase {"stat_levels_clamped", [](SaveData& d) { d.m_statLevels = List<int> {99, -4, 3}; }, kRepairInputs,
                 [](const SaveData& d) { EXPECT_EQ(Items(d.m_statLevels), (std::vector<int> {9, 0, 3, 0, 0})); }},
     RepairCase {"one_equipped_skin_gets_the_first_weapon_skin",
                 [](SaveData& d) {
                     d.m_equippedSkins = List<int> {4};
                     d.m_unlockSkinIndices = List<int> {4, 3};
                 },
-                kInputs,
+                kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(Items(d.m_equippedSkins), (std::vector<int> {4, 3}));
                     EXPECT_EQ(Items(d.m_unlockSkinIndices), (std::vector<int> {4, 3, 3}));   // added again
                 }},
     RepairCase {"category_without_skins_equips_none", [](SaveData&) {}, SaveRepairInputs {10, 2, {0, -1}, 10},
                 [](const SaveData& d) { EXPECT_EQ(Items(d.m_equippedSkins), (std::vector<int> {0, -1})); }},
-    RepairCase {"skin_table_grew_by_two", [](SaveData& d) { d.m_rvWatchCounts = List<int> {1, 2, 3, 4}; }, kInputs,
+    RepairCase {"skin_table_grew_by_two", [](SaveData& d) { d.m_rvWatchCounts = List<int> {1, 2, 3, 4}; }, kRepairInputs,
                 [](const SaveData& d) { EXPECT_EQ(Items(d.m_rvWatchCounts), (std::vector<int> {1, 2, 3, 4, 0, 0})); }},
     RepairCase {"longer_lists_are_kept",
                 [](SaveData& d) {
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Save, Repair, ::testing::Values(
                     d.m_rvWatchCounts = List<int> {7, 7, 7, 7, 7, 7, 7, 7};
                     d.m_statLevels = List<int> {1, 1, 1, 1, 1, 1, 1};
                 },
-                kInputs,
+                kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(d.m_lootTypeCounts->Count(), 6);
                     EXPECT_EQ(d.m_buffs->Count(), 5);
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Save, Repair, ::testing::Values(
                     d.m_dungeonLevelIndex = 3;
                     d.m_playerLevel = 55;
                 },
-                kInputs,
+                kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(d.m_levelIndex, 0);
                     EXPECT_EQ(d.m_lastPeacefulLevelIndex, 0);
@@ -110,14 +110,14 @@ INSTANTIATE_TEST_SUITE_P(Save, Repair, ::testing::Values(
 // Values a damaged or hand-edited file may hold that would break a system using them: each comes out in range.
 INSTANTIATE_TEST_SUITE_P(SaveRanges, Repair, ::testing::Values(
     RepairCase {"negative_loot_counts_are_none",
-                [](SaveData& d) { d.m_lootTypeCounts = List<int> {-1, INT_MIN, 7, INT_MAX}; }, kInputs,
+                [](SaveData& d) { d.m_lootTypeCounts = List<int> {-1, INT_MIN, 7, INT_MAX}; }, kRepairInputs,
                 [](const SaveData& d) { EXPECT_EQ(Items(d.m_lootTypeCounts), (std::vector<int> {0, 0, 7, INT_MAX})); }},
     RepairCase {"unknown_loot_kinds_leave_the_stack_and_the_visible_list",
                 [](SaveData& d) {
                     d.m_lootTypeStack = List<int> {0, 4, -1, 3, INT_MAX, 1};
                     d.m_lootTypesVisible = List<int> {2, 9};
                 },
-                kInputs,
+                kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(Items(d.m_lootTypeStack), (std::vector<int> {0, 3, 1}));
                     EXPECT_EQ(Items(d.m_lootTypesVisible), (std::vector<int> {2}));
@@ -127,12 +127,12 @@ INSTANTIATE_TEST_SUITE_P(SaveRanges, Repair, ::testing::Values(
                     d.m_playerLevel = 99;
                     d.m_playerExp = -5;
                 },
-                kInputs,
+                kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(d.m_playerLevel, 59);
                     EXPECT_EQ(d.m_playerExp, 0);
                 }},
-    RepairCase {"negative_player_level", [](SaveData& d) { d.m_playerLevel = INT_MIN; }, kInputs,
+    RepairCase {"negative_player_level", [](SaveData& d) { d.m_playerLevel = INT_MIN; }, kRepairInputs,
                 [](const SaveData& d) { EXPECT_EQ(d.m_playerLevel, 0); }},
     RepairCase {"counters_leave_room_to_count_on",
                 [](SaveData& d) {
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(SaveRanges, Repair, ::testing::Values(
                     d.m_rvWatchCounts = List<int> {INT_MAX, -2, 1};
                     d.m_lootMiners = List<std::optional<LootMinerSaveData>> {LootMinerSaveData {"m", -1, INT_MAX}};
                 },
-                kInputs,
+                kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(d.m_numCompletedLevels, kMaxSavedCounter);
                     EXPECT_EQ(d.m_dungeonLevelCount, kMaxSavedCounter);
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(SaveRanges, Repair, ::testing::Values(
                         ConstructionSaveData {"c", List<int> {-7, 3, INT_MIN}, INT_MIN}, std::nullopt};
                     d.m_buildings = List<std::optional<BuildingSaveData>> {BuildingSaveData {"b", -2}};
                 },
-                kInputs,
+                kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(Items((*d.m_constructions)[0]->progressCounts), (std::vector<int> {0, 3, 0}));
                     EXPECT_EQ((*d.m_constructions)[0]->upgradeLevel, 0);
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(SaveRanges, Repair, ::testing::Values(
                     d.m_unlockSkinIndices = List<int> {1, 3, 6, -1, 5};
                     d.m_equippedSkins = List<int> {40, -1};
                 },
-                kInputs,
+                kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(Items(d.m_unlockSkinIndices), (std::vector<int> {1, 3, 5}));
                     EXPECT_EQ(Items(d.m_equippedSkins), (std::vector<int> {1, 3}));
@@ -181,14 +181,14 @@ INSTANTIATE_TEST_SUITE_P(SaveRanges, Repair, ::testing::Values(
                     d.m_buffs = List<std::optional<BuffData>> {BuffData {NAN, 3}, BuffData {0.5f, INFINITY},
                                                                BuffData {0.5f, 3}, std::nullopt};
                 },
-                kInputs,
+                kRepairInputs,
                 [](const SaveData& d) {
                     EXPECT_EQ(d.m_totalPlayTime, 0.f);
                     EXPECT_EQ(Items(d.m_buffs), (std::vector<std::optional<BuffData>> {
                                                     std::nullopt, std::nullopt, BuffData {0.5f, 3}, std::nullopt}));
                 }},
     RepairCase {"negative_and_infinite_play_time",
-                [](SaveData& d) { d.m_totalPlayTime = -INFINITY; }, kInputs,
+                [](SaveData& d) { d.m_totalPlayTime = -INFINITY; }, kRepairInputs,
                 [](const SaveData& d) { EXPECT_EQ(d.m_totalPlayTime, 0.f); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -196,12 +196,12 @@ INSTANTIATE_TEST_SUITE_P(SaveRanges, Repair, ::testing::Values(
 // again writes the same lists.
 TEST(SaveRanges, ARecordInRangeIsUntouched) {
     SaveData data;
-    RepairSaveData(data, kInputs);
+    RepairSaveData(data, kRepairInputs);
     data.m_lootTypeStack = List<int> {0, 1, 2};
     data.m_unlockSkinIndices = List<int>::FromStored({1, 3}, 8, INT_MAX);
     data.m_constructions = List<std::optional<ConstructionSaveData>> {ConstructionSaveData {"c", List<int> {4}, 1}};
     const SaveData before = data;
-    RepairSaveData(data, kInputs);
+    RepairSaveData(data, kRepairInputs);
     EXPECT_EQ(data.m_lootTypeCounts, before.m_lootTypeCounts);
     EXPECT_EQ(data.m_lootTypeStack, before.m_lootTypeStack);
     EXPECT_EQ(data.m_lootTypesVisible, before.m_lootTypesVisible);

@@ -1,6 +1,8 @@
 #include "engine/app/Engine.h"
 
 #include "engine/app/ProjectSettings.h"
+#include "engine/app/SceneLoader.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/math/Random.h"
 
 #include <algorithm>
@@ -11,13 +13,14 @@ namespace {
 Engine* s_current = nullptr;
 }
 
-Engine::Engine(EngineOptions options) : m_options(options) {
+Engine::Engine(EngineOptions options)
+    : m_options(options), m_content(std::make_unique<ContentLibrary>()) {
     m_time.SetFixedDeltaTime(options.fixedStep);
     if (options.ClockIsSimulated()) m_time.SetRealClock([this] { return m_time.UnscaledTime(); });
     m_world = std::make_unique<World>(m_time);
-    m_scenes = std::make_unique<SceneLoader>(*m_world, m_content);
-    m_content.RegisterDataType<LayerSettings>("LayerSettings");
-    m_content.RegisterDataType<SceneList>("SceneList");
+    m_scenes = std::make_unique<SceneLoader>(*m_world, *m_content);
+    m_content->RegisterDataType<LayerSettings>("LayerSettings");
+    m_content->RegisterDataType<SceneList>("SceneList");
     Random::Shared().Seed(options.seed);
     s_current = this;
 }
@@ -38,13 +41,13 @@ Engine& Engine::Current() {
 Engine* Engine::CurrentOrNull() { return s_current; }
 
 std::optional<ContentError> Engine::LoadContentFolder(const std::filesystem::path& folder) {
-    if (auto error = m_content.AddFolder(folder)) return error;
+    if (auto error = m_content->AddFolder(folder)) return error;
     try {
         DecodeContext context;
-        context.library = &m_content;
+        context.library = m_content.get();
         context.file = "settings/layers";
         auto layers = std::static_pointer_cast<const LayerSettings>(
-            m_content.Resolve(typeid(LayerSettings), "settings/layers", context));
+            m_content->Resolve(typeid(LayerSettings), "settings/layers", context));
         for (const auto& pair : layers->ignoreCollisions) {
             for (const std::string& name : pair) {
                 if (std::find(layers->names.begin(), layers->names.end(), name) == layers->names.end() &&
@@ -59,7 +62,7 @@ std::optional<ContentError> Engine::LoadContentFolder(const std::filesystem::pat
     } catch (const ContentError& e) {
         return e;
     }
-    return m_content.CompileAll();
+    return m_content->CompileAll();
 }
 
 void Engine::Frame(float unscaledDelta) {

@@ -5,19 +5,24 @@
 // Headless mode feeds a fixed frame delta; windowed mode feeds the real clock (the window loop passes it in).
 
 #include "engine/app/EngineSystem.h"
-#include "engine/app/SceneLoader.h"
-#include "engine/content/ContentLibrary.h"
+#include "engine/content/ContentError.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// Held by pointer so that the many files which only reach the world or the clock do not compile the content
+// library's JSON headers; code that registers or finds assets includes ContentLibrary.h itself.
+class ContentLibrary;
+class SceneLoader;
 
 struct EngineOptions {
     bool headless = true;
@@ -44,7 +49,7 @@ public:
     const EngineOptions& Options() const { return m_options; }
     Time& GetTime() { return m_time; }
     World& GetWorld() { return *m_world; }
-    ContentLibrary& Content() { return m_content; }
+    ContentLibrary& Content() { return *m_content; }
     SceneLoader& Scenes() { return *m_scenes; }
 
     template <class T> T& AddSystem(std::unique_ptr<T> system) {
@@ -75,7 +80,7 @@ public:
 private:
     EngineOptions m_options;
     Time m_time;
-    ContentLibrary m_content;
+    std::unique_ptr<ContentLibrary> m_content;
     std::unique_ptr<World> m_world;
     std::unique_ptr<SceneLoader> m_scenes;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;

@@ -1,5 +1,6 @@
 #include "engine/app/SceneLoader.h"
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Instantiate.h"
 #include "engine/log/Log.h"

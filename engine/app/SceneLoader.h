@@ -3,7 +3,7 @@
 // replaces the active scene (objects marked to survive stay) at the end of the frame, so the component that
 // asks for it finishes its frame first. A background load waits at 90 % until activation is allowed.
 
-#include "engine/content/ContentLibrary.h"
+#include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/World.h"
 
@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace engine {
+
+class ContentLibrary;
+class Template;
 
 struct SceneList {
     static void Describe(Fields<SceneList>& f);

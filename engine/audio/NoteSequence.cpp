@@ -1,5 +1,7 @@
 #include "engine/audio/NoteSequence.h"
 
+#include "engine/audio/AudioClip.h"
+
 #include "engine/content/Fields.h"
 
 #include <fmt/format.h>
@@ -11,7 +13,7 @@
 namespace engine {
 
 namespace {
-constexpr int kRate = 48000;
+constexpr int kNoteRate = AudioClip::kSampleRate;
 constexpr size_t kMaxLineText = 4096;   // characters of one line of notes
 constexpr float kMinNoteBeats = 1.f / 64.f;
 constexpr float kMaxNoteBeats = 16.f;
@@ -204,14 +206,14 @@ std::vector<float> NoteSequence::Render() const {
         longest = std::max(longest, parsed[t].beats);
     }
     const double lengthBeats = beats > 0.f ? beats : longest;
-    const auto length = static_cast<size_t>(std::max(1L, std::lround(lengthBeats * secondsPerBeat * kRate)));
+    const auto length = static_cast<size_t>(std::max(1L, std::lround(lengthBeats * secondsPerBeat * kNoteRate)));
 
     std::vector<float> out(length, 0.f);
     for (size_t t = 0; t < tracks.size(); ++t) {
         for (const Note& note : parsed[t].notes) {
             if (note.hz == 0.f) continue;
             const std::vector<float> voice = VoiceFor(tracks[t], note, secondsPerBeat).Render();
-            const auto start = static_cast<size_t>(std::lround(note.beat * secondsPerBeat * kRate));
+            const auto start = static_cast<size_t>(std::lround(note.beat * secondsPerBeat * kNoteRate));
             if (loop) {
                 // A tail past the end rings on at the start: the join of two repeats sounds like the inside.
                 for (size_t k = 0; k < voice.size(); ++k) out[(start + k) % length] += voice[k];

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/NoteSequence.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/testing/Waveform.h"
 
 #include <cmath>
 
@@ -9,19 +10,6 @@ namespace engine {
 namespace {
 
 constexpr size_t kRate = 48000;
-
-float Rms(const std::vector<float>& s, size_t from, size_t to) {
-    to = std::min(to, s.size());
-    double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
-    return to > from ? static_cast<float>(std::sqrt(sum / double(to - from))) : 0.f;
-}
-
-float Pitch(const std::vector<float>& s, size_t from, size_t to) {
-    int crossings = 0;
-    for (size_t i = from + 1; i < to; ++i) crossings += s[i - 1] < 0.f && s[i] >= 0.f;
-    return static_cast<float>(crossings) * float(kRate) / static_cast<float>(to - from);
-}
 
 // One sine voice with a short decay, at 60 beats per minute: a beat is a second.
 NoteSequence Sine(std::string notes, float beats = 0.f, bool loop = false, float decay = 0.05f) {

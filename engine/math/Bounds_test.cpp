@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
+void ExpectPointNear(const Vector3& actual, const Vector3& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f) << "x";
     EXPECT_NEAR(actual.y, expected.y, 1e-5f) << "y";
     EXPECT_NEAR(actual.z, expected.z, 1e-5f) << "z";
@@ -27,7 +27,7 @@ class BoundsPoint : public ::testing::TestWithParam<PointCase> {};
 TEST_P(BoundsPoint, ContainsClosestPointAndDistanceAgree) {
     const PointCase& c = GetParam();
     EXPECT_EQ(kBox.Contains(c.point), c.contained);
-    ExpectNear(kBox.ClosestPoint(c.point), c.closest);
+    ExpectPointNear(kBox.ClosestPoint(c.point), c.closest);
     EXPECT_NEAR(kBox.SqrDistance(c.point), SqrMagnitude(c.point - c.closest), 1e-5f);
 }
 INSTANTIATE_TEST_SUITE_P(Bounds, BoundsPoint, ::testing::Values(
@@ -61,17 +61,17 @@ INSTANTIATE_TEST_SUITE_P(Bounds, BoundsOverlap, ::testing::Values(
 TEST(BoundsShape, EncapsulateAndExpandGrowTheBox) {
     Bounds b(Vectors::Zero, Vectors::Zero);
     b.Encapsulate(Vector3(2.f, -1.f, 0.f));
-    ExpectNear(b.Min(), Vector3(0.f, -1.f, 0.f));
-    ExpectNear(b.Max(), Vector3(2.f, 0.f, 0.f));
+    ExpectPointNear(b.Min(), Vector3(0.f, -1.f, 0.f));
+    ExpectPointNear(b.Max(), Vector3(2.f, 0.f, 0.f));
     b.Encapsulate(Bounds(Vector3(0.f, 0.f, 5.f), Vector3(2.f)));
-    ExpectNear(b.Min(), Vector3(-1.f, -1.f, 0.f));
-    ExpectNear(b.Max(), Vector3(2.f, 1.f, 6.f));
+    ExpectPointNear(b.Min(), Vector3(-1.f, -1.f, 0.f));
+    ExpectPointNear(b.Max(), Vector3(2.f, 1.f, 6.f));
     b.Expand(2.f);
-    ExpectNear(b.Size(), Vector3(5.f, 4.f, 8.f));
+    ExpectPointNear(b.Size(), Vector3(5.f, 4.f, 8.f));
     b.Expand(-100.f);
-    ExpectNear(b.Size(), Vectors::Zero);
-    ExpectNear(Bounds(Vectors::Zero, Vector3(-2.f, 2.f, 2.f)).extents, Vector3(1.f));
-    ExpectNear(Bounds::FromMinMax(Vector3(3.f), Vector3(1.f)).Min(), Vector3(1.f));
+    ExpectPointNear(b.Size(), Vectors::Zero);
+    ExpectPointNear(Bounds(Vectors::Zero, Vector3(-2.f, 2.f, 2.f)).extents, Vector3(1.f));
+    ExpectPointNear(Bounds::FromMinMax(Vector3(3.f), Vector3(1.f)).Min(), Vector3(1.f));
 }
 
 struct RayCase {
@@ -103,7 +103,7 @@ TEST(PlaneRaycast, PicksGroundPointFromCamera) {
     Ray ray(Vector3(0.f, 11.f, -10.f), Vector3(0.f, -1.f, 1.f));
     float enter = 0.f;
     ASSERT_TRUE(ground.Raycast(ray, enter));
-    ExpectNear(ray.GetPoint(enter), Vector3(0.f, 1.f, 0.f));
+    ExpectPointNear(ray.GetPoint(enter), Vector3(0.f, 1.f, 0.f));
 
     EXPECT_FALSE(ground.Raycast(Ray(Vector3(0.f, 5.f, 0.f), Vectors::Up), enter));       // points away
     EXPECT_FALSE(ground.Raycast(Ray(Vector3(0.f, 5.f, 0.f), Vectors::Forward), enter));  // parallel
@@ -115,7 +115,7 @@ TEST(PlaneQueries, SignedDistanceSideAndClosestPoint) {
     EXPECT_NEAR(wall.GetDistanceToPoint(Vector3(1.f, 1.f, 2.f)), 3.f, 1e-5f);
     EXPECT_TRUE(wall.GetSide(Vector3(0.f, 0.f, 4.f)));
     EXPECT_FALSE(wall.GetSide(Vector3(0.f, 0.f, 6.f)));
-    ExpectNear(wall.ClosestPointOnPlane(Vector3(1.f, 2.f, 9.f)), Vector3(1.f, 2.f, 5.f));
+    ExpectPointNear(wall.ClosestPointOnPlane(Vector3(1.f, 2.f, 9.f)), Vector3(1.f, 2.f, 5.f));
 }
 
 }  // namespace

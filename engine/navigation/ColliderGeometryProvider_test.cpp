@@ -1,6 +1,7 @@
 #include "engine/navigation/ColliderGeometryProvider.h"
 
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavTestLevel.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -11,10 +12,8 @@
 namespace engine {
 namespace {
 
-constexpr int kGroundLayer = 8;
-
 // A 40 x 40 m ground mesh with one example of everything a level's colliders may be.
-constexpr const char* kLevel = R"({"object": {"name": "Level",
+constexpr const char* kColliderLevel = R"({"object": {"name": "Level",
     "components": [{"type": "NavMeshSurface", "m_walkableLayers": ["Ground"]}],
     "children": [
         {"name": "Ground", "layer": "Ground", "components": [{"type": "MeshCollider",
@@ -51,7 +50,7 @@ protected:
 
 TEST_F(ColliderGeometryTest, StaticCollidersShapeTheNavMeshAndMovingOnesDoNot) {
     ASSERT_NE(dynamic_cast<ColliderGeometryProvider*>(m_navigation->GeometryProvider()), nullptr);
-    GameObject& level = Instantiate(*AddTemplate("level", kLevel));
+    GameObject& level = Instantiate(*AddTemplate("level", kColliderLevel));
     ASSERT_TRUE(level.GetComponent<NavMeshSurface>()->HasNavMesh());
 
     NavPath path;
@@ -67,7 +66,7 @@ TEST_F(ColliderGeometryTest, StaticCollidersShapeTheNavMeshAndMovingOnesDoNot) {
 }
 
 TEST_F(ColliderGeometryTest, DisabledColliderIsLeftOutOfTheNextBake) {
-    GameObject& level = Instantiate(*AddTemplate("level", kLevel));
+    GameObject& level = Instantiate(*AddTemplate("level", kColliderLevel));
     EXPECT_FALSE(Walkable({0, 0, 0}, 0.8f));   // inside the wall's footprint
     level.SetActive(false);
     level.GetTransform().Find("Wall")->GetGameObject().GetComponent<BoxCollider>()->SetEnabled(false);

@@ -17,7 +17,7 @@ constexpr int kSearchNodes = 4096;
 // Largest reach a nearest-point search accepts: beyond it the box query would cover more than any level.
 constexpr float kMaxSampleDistance = 100000.f;
 
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinitePoint(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ uint32_t NavMesh::Nearest(const Vector3& point, const float* halfExtents, float*
 }
 
 std::optional<Vector3> NavMesh::SamplePosition(const Vector3& point, float maxDistance) {
-    if (!m_query || !IsFinite(point) || !(maxDistance >= 0.f)) return std::nullopt;
+    if (!m_query || !IsFinitePoint(point) || !(maxDistance >= 0.f)) return std::nullopt;
     maxDistance = std::min(maxDistance, kMaxSampleDistance);
     const float reach[3] = {maxDistance, maxDistance, maxDistance};
     float nearest[3];
@@ -66,7 +66,7 @@ std::optional<Vector3> NavMesh::SamplePosition(const Vector3& point, float maxDi
 NavPathStatus NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavPath& path) {
     path.corners.clear();
     path.status = NavPathStatus::Invalid;
-    if (!m_query || !IsFinite(from) || !IsFinite(to)) return path.status;
+    if (!m_query || !IsFinitePoint(from) || !IsFinitePoint(to)) return path.status;
     float start[3], end[3];
     const dtPolyRef startRef = Nearest(from, m_endpointReach, start);
     const dtPolyRef endRef = startRef ? Nearest(to, m_endpointReach, end) : 0;
@@ -96,7 +96,7 @@ NavPathStatus NavMesh::CalculatePath(const Vector3& from, const Vector3& to, Nav
 
 bool NavMesh::Raycast(const Vector3& from, const Vector3& to, NavRaycastHit& hit) {
     hit = NavRaycastHit{from, Vectors::Zero, 0.f};
-    if (!m_query || !IsFinite(from) || !IsFinite(to)) return true;
+    if (!m_query || !IsFinitePoint(from) || !IsFinitePoint(to)) return true;
     float start[3];
     const dtPolyRef startRef = Nearest(from, m_endpointReach, start);
     if (!startRef) return true;

@@ -1,17 +1,18 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
 #include "engine/log/Log.h"
+#include "engine/navigation/NavTestLevel.h"
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace engine {
 namespace {
-
-const Matrix4 kIdentity(1.f);
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 void AddFloor(NavMeshSource& source, float half) {
     const Vector3 floor[] = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
@@ -113,6 +114,71 @@ TEST(NavMeshBuilder, SecondBakeOfTheSameInputComesFromTheCache) {
     EXPECT_EQ(builder.Bake(settings, source), first);
     EXPECT_EQ(builder.BakeCount(), 3);
 }
+
+// A level's obstacles: a crate (a box, so solid inside) and a wall given as a bare mesh (faces only).
+struct ObstacleSet {
+    Vector3 crateCentre{2, 1, 2};
+    Vector3 crateSize{1, 2, 1};
+    float crateTurn = 0.f;   // degrees about +y
+    bool hasCrate = true;
+    std::vector<Vector3> wall{{-4, 0, -3}, {-4, 0, 3}, {-4, 2, 3}, {-4, 2, -3}};
+    bool extraCrate = false;
+};
+
+NavMeshSource LevelWith(const ObstacleSet& o) {
+    NavMeshSource source;
+    AddFloor(source, 10.f);
+    if (o.hasCrate) {
+        const Matrix4 turn = glm::rotate(kIdentity, glm::radians(o.crateTurn), Vector3(0, 1, 0));
+        source.AddBox(NavArea::Obstacle, o.crateCentre, o.crateSize, glm::translate(kIdentity, o.crateCentre) * turn *
+                                                                         glm::translate(kIdentity, -o.crateCentre),
+                      "crate");
+    }
+    const uint32_t quad[] = {0, 1, 2, 0, 2, 3};
+    source.AddMesh(NavArea::Obstacle, o.wall, quad, kIdentity, "wall");
+    if (o.extraCrate) source.AddBox(NavArea::Obstacle, {-2, 1, 5}, {1, 2, 1}, kIdentity, "barrel");
+    return source;
+}
+
+struct ObstacleChange {
+    const char* name;
+    std::function<void(ObstacleSet&)> apply;
+};
+
+class ObstacleChangeRebakes : public ::testing::TestWithParam<ObstacleChange> {};
+
+// The cache key must follow every obstacle, or a level whose obstacles alone changed (a construction finished, a
+// gate removed) gets the navmesh of the old layout back.
+TEST_P(ObstacleChangeRebakes, ChangingOnlyObstaclesMissesTheCache) {
+    const NavMeshSource before = LevelWith({});
+    ObstacleSet changed;
+    GetParam().apply(changed);
+    const NavMeshSource after = LevelWith(changed);
+    ASSERT_EQ(before.Walkable().vertices, after.Walkable().vertices);
+    ASSERT_EQ(before.Walkable().indices, after.Walkable().indices);
+
+    NavMeshBuilder builder;
+    const NavMeshBuildSettings settings;
+    const auto first = builder.Bake(settings, before);
+    ASSERT_TRUE(first);
+    const auto second = builder.Bake(settings, after);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(builder.BakeCount(), 2);
+    EXPECT_EQ(builder.CacheHitCount(), 0);
+    EXPECT_NE(NavMeshBuilder::InputHash(settings, before), NavMeshBuilder::InputHash(settings, after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NavMeshBuilder, ObstacleChangeRebakes,
+    ::testing::Values(ObstacleChange{"crate_moved", [](ObstacleSet& o) { o.crateCentre.z += 0.5f; }},
+                      ObstacleChange{"crate_taller", [](ObstacleSet& o) { o.crateSize.y = 3.f; }},
+                      ObstacleChange{"crate_turned", [](ObstacleSet& o) { o.crateTurn = 30.f; }},
+                      ObstacleChange{"crate_removed", [](ObstacleSet& o) { o.hasCrate = false; }},
+                      ObstacleChange{"wall_corner_moved", [](ObstacleSet& o) { o.wall[2].z = 4.f; }},
+                      ObstacleChange{"wall_lower", [](ObstacleSet& o) { o.wall[2].y = o.wall[3].y = 1.f; }},
+                      ObstacleChange{"obstacle_added", [](ObstacleSet& o) { o.extraCrate = true; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavMeshBuilder, CacheForgetsTheLeastRecentlyUsedBake) {
     NavMeshBuilder builder(2);

@@ -2,6 +2,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
 #include "engine/log/Log.h"
+#include "engine/navigation/NavTestLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,6 @@
 
 namespace engine {
 namespace {
-
-const Matrix4 kIdentity(1.f);
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // A 40 x 40 m floor at y = 0 (x and z in -20..20) with:
 //   a wall along x = 0 from z = -16 to z = 8, open at both ends;

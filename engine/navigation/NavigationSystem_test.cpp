@@ -3,6 +3,7 @@
 #include "engine/content/Fields.h"
 #include "engine/navigation/HeldNavBake.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavTestLevel.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/testing/TestWorld.h"
 
@@ -13,9 +14,6 @@
 
 namespace engine {
 namespace {
-
-const Matrix4 kIdentity(1.f);
-constexpr int kGroundLayer = 8;
 
 std::shared_ptr<const NavMeshData> FloorAt(const Vector3& centre, float half) {
     NavMeshSource source;

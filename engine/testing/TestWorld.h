@@ -2,6 +2,7 @@
 // Test fixture: a fresh headless engine per test, process-wide state reset, and the log captured.
 
 #include "engine/app/Engine.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
 #include "engine/log/Log.h"
 

@@ -19,7 +19,7 @@ namespace {
 using engine::Key;
 using engine::Vector2;
 
-std::string ShippedJoystick() {
+std::string ShippedJoystickText() {
     const char* root = std::getenv("TALLOWMERE_SOURCE_DIR");
     std::ifstream file(std::string(root ? root : ".") + "/content/ui/joystick.json");
     std::stringstream text;
@@ -34,7 +34,7 @@ protected:
         m_ui->SetScreenSize({1080.f, 1920.f});
         engine::GameObject& canvas = Create("Canvas");
         canvas.AddComponent<engine::Canvas>();
-        AddTemplate("ui/joystick", ShippedJoystick());
+        AddTemplate("ui/joystick", ShippedJoystickText());
         m_joystick = engine::Instantiate(*Content().FindTemplate("ui/joystick"), &canvas.GetTransform())
                          .GetComponent<UIJoystick>();
         m_hud->m_joystick = m_joystick;
@@ -91,14 +91,14 @@ TEST_P(PlayerInputVector, CombinesJoystickAndKeysWhenThePlayerMayMove) {
     EXPECT_NEAR(v.y, c.expected.y, 1e-5f);
 }
 
-constexpr float kHalfSqrt2 = 0.70710678f;
+constexpr float kDiagonal = 0.70710678f;
 const float kTwoOverSqrt5 = 2.f / std::sqrt(5.f);
 
 INSTANTIATE_TEST_SUITE_P(PlayerInput, PlayerInputVector, ::testing::Values(
     InputCase{"joystick_alone", {}, 75, true, 0, true, true, true, {0.5f, 0}},
     InputCase{"w_walks_forward", {Key::W}, 0, true, 0, true, true, true, {0, 1}},
     InputCase{"arrows_too", {Key::Left}, 0, true, 0, true, true, true, {-1, 0}},
-    InputCase{"diagonal_keys_have_length_one", {Key::S, Key::D}, 0, true, 0, true, true, true, {kHalfSqrt2, -kHalfSqrt2}},
+    InputCase{"diagonal_keys_have_length_one", {Key::S, Key::D}, 0, true, 0, true, true, true, {kDiagonal, -kDiagonal}},
     InputCase{"opposite_keys_cancel", {Key::A, Key::D}, 0, true, 0, true, true, true, {0, 0}},
     InputCase{"joystick_and_keys_sum_to_length_one", {Key::W}, 75, true, 0, true, true, true,
               {kTwoOverSqrt5 / 2, kTwoOverSqrt5}},

@@ -217,9 +217,7 @@ protected:
             "m_autoSaveTimeInterval": 60, "m_expAddedTextOffset": [0, 2, 0],
             "m_playerLevelCount": 4, "m_playerNeededExpPerLevel": [10, 20, 30],
             "m_playerStatsByLevel": [{}, {}, {}], "m_playerUpgradeCostByLevel": [0, 5, 10],
-            "m_mainLevelDataArray": [{"mainBuildingUUID": "hall0"},
-                                     {"mainBuildingUUID": "hall1", "unlockConditionMinMainBuildingLevel": 2},
-                                     {"mainBuildingUUID": "hall2", "unlockConditionMinMainBuildingLevel": 2}],
+            "m_mainLevelDataArray": [)" + WorldsJson(mainLevels) + R"(],
             "m_lootPrefabsByType": ["loot/wood", "loot/stone", "loot/gold", "loot/goldbar"],
             "m_lootIconsByType": ["ui/circle", "ui/circle", "ui/circle", "ui/circle"],
             "m_buffChances": [0, 0, 0, 0], "m_buffNames": ["a", "b", "c", "d"]}})");
@@ -256,6 +254,17 @@ protected:
             {"name": "UI", "components": [{"type": "ConsentGate"}]},
             {"name": "LoadingPanel", "components": [{"type": "LoadingPanel"}]},
             {"name": "StartupCamera"})" + gameExtras + R"(]}})");
+    }
+
+    // One world per main level, as the game's level list needs: the first open, each next one after its
+    // predecessor's main building reaches upgrade level 2.
+    static std::string WorldsJson(int count) {
+        std::string worlds = R"({"mainBuildingUUID": "hall0"})";
+        for (int i = 1; i < count; ++i) {
+            worlds += R"(, {"mainBuildingUUID": "hall)" + std::to_string(i) +
+                      R"(", "unlockConditionMinMainBuildingLevel": 2})";
+        }
+        return worlds;
     }
 
     static std::string LevelJson(const std::string& name, const std::string& type, const std::string& extras) {

@@ -75,6 +75,15 @@ void GameManager::Describe(engine::Fields<GameManager>& f) {
      ("m_dungeonLevels", &GameManager::m_dungeonLevels)("loadingPanel", &GameManager::loadingPanel);
 }
 
+void GameManager::Link(engine::DecodeContext& context) {
+    if (!m_data || m_mainWorldLevels.empty()) return;
+    const size_t worlds = m_data->m_mainLevelDataArray.size();
+    if (m_mainWorldLevels.size() == worlds) return;
+    engine::DecodeContext::Scope scope(context, "m_mainWorldLevels");
+    context.Fail(fmt::format("expected one level per world of {}'s m_mainLevelDataArray ({}), found {}",
+                             m_data.Name(), worlds, m_mainWorldLevels.size()));
+}
+
 // ---------------------------------------------------------------------------------------------- statics
 
 GameManager* GameManager::Instance() { return S().instance; }

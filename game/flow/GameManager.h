@@ -130,6 +130,11 @@ public:
     engine::GameObject* CurrentLevelObject() const override;
 
     // --- hooks
+    // The main levels and the tuning's worlds are two lists of one thing: a world without its level would load
+    // another world's, a level without its world could never unlock. Content that names main levels must name
+    // one per world.
+    void Link(engine::DecodeContext& context);
+
     void Awake() override;
     void Start() override;
     void Update() override;

@@ -70,7 +70,7 @@ class WorldWatcher : public FlowTestWorld {
 protected:
     void Build() {
         AddContent("window", R"({"object": {"name": "NewWorldWindow"}})");
-        AddGameContent(1, 1, "", R"(, {"name": "Windows", "components": [{"type": "FakeWindows"}]},
+        AddGameContent(3, 1, "", R"(, {"name": "Windows", "components": [{"type": "FakeWindows"}]},
             {"name": "Watcher", "components": [{"type": "CheckForNewWorldUnlock", "m_windowPrefab": "window"}]})");
     }
     void SetMainBuilding(const char* id, int level) {

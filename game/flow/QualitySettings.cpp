@@ -6,39 +6,39 @@
 namespace game {
 namespace {
 
-struct State {
+struct QualityState {
     int quality = 0;
     int targetFrameRate = -1;
     engine::Event<int> changed;
 };
 
-State& S() {
-    static State state = [] {
+QualityState& Quality() {
+    static QualityState state = [] {
         engine::ProcessState::AddReset([] {
-            S().quality = 0;
-            S().targetFrameRate = -1;
-            S().changed.Clear();
+            Quality().quality = 0;
+            Quality().targetFrameRate = -1;
+            Quality().changed.Clear();
         });
-        return State();
+        return QualityState();
     }();
     return state;
 }
 
 }  // namespace
 
-int QualitySettings::GetQualityLevel() { return S().quality; }
+int QualitySettings::GetQualityLevel() { return Quality().quality; }
 
 void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
-    if (S().quality == level) return;
-    S().quality = level;
+    if (Quality().quality == level) return;
+    Quality().quality = level;
     engine::Log::Info("Graphics quality level {}{}", level, applyExpensiveChanges ? " (expensive changes applied)" : "");
-    S().changed(level);
+    Quality().changed(level);
 }
 
-int QualitySettings::TargetFrameRate() { return S().targetFrameRate; }
+int QualitySettings::TargetFrameRate() { return Quality().targetFrameRate; }
 
-void QualitySettings::SetTargetFrameRate(int framesPerSecond) { S().targetFrameRate = framesPerSecond; }
+void QualitySettings::SetTargetFrameRate(int framesPerSecond) { Quality().targetFrameRate = framesPerSecond; }
 
-engine::Event<int>& QualitySettings::OnQualityLevelChanged() { return S().changed; }
+engine::Event<int>& QualitySettings::OnQualityLevelChanged() { return Quality().changed; }
 
 }  // namespace game

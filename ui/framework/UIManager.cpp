@@ -1,6 +1,7 @@
 #include "ui/framework/UIManager.h"
 
 #include "engine/app/Engine.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Instantiate.h"
 #include "engine/input/Input.h"

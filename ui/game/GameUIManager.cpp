@@ -20,7 +20,7 @@ namespace game {
 
 namespace {
 
-engine::Ref<GameUIManager>& Current() {
+engine::Ref<GameUIManager>& CurrentUIManager() {
     static engine::Ref<GameUIManager> instance;
     return instance;
 }
@@ -37,7 +37,7 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab);
 }
 
-GameUIManager* GameUIManager::Instance() { return Current().Get(); }
+GameUIManager* GameUIManager::Instance() { return CurrentUIManager().Get(); }
 
 engine::Event<>& GameUIManager::OnInit() {
     static engine::Event<> event;
@@ -48,7 +48,7 @@ HUD* GameUIManager::Hud() const { return m_hud.Get(); }
 
 void GameUIManager::Awake() {
     UIManager::Awake();
-    Current() = this;
+    CurrentUIManager() = this;
     ICharacterHud::Register(*this);
     m_switchStart = GameManager::OnSwitchLevelStart().Subscribe([this](LevelType, int) { OnSwitchLevelStart(); });
     m_switchEnd = GameManager::OnSwitchLevelEnd().Subscribe([this](LevelType, int) { OnSwitchLevelEnd(); });
@@ -57,7 +57,7 @@ void GameUIManager::Awake() {
 }
 
 void GameUIManager::OnDestroy() {
-    if (Current().Get() == this) Current().Reset();
+    if (CurrentUIManager().Get() == this) CurrentUIManager().Reset();
     ICharacterHud::Unregister(*this);
     UIManager::OnDestroy();
 }

@@ -18,7 +18,7 @@ namespace game {
 
 namespace {
 
-engine::Ref<HUD>& Current() {
+engine::Ref<HUD>& CurrentHud() {
     static engine::Ref<HUD> instance;
     return instance;
 }
@@ -42,7 +42,7 @@ void HUD::Describe(engine::Fields<HUD>& f) {
         "m_lootCountDisplays", &HUD::m_lootCountDisplays);
 }
 
-HUD* HUD::Instance() { return Current().Get(); }
+HUD* HUD::Instance() { return CurrentHud().Get(); }
 
 UIJoystick* HUD::Joystick() const { return m_joystick.Get(); }
 
@@ -53,7 +53,7 @@ engine::Transform* HUD::GetLootTypeDisplayTransform(LootType lootType) const {
     return row ? row->FlyerTarget() : nullptr;
 }
 
-void HUD::Awake() { Current() = this; }
+void HUD::Awake() { CurrentHud() = this; }
 
 void HUD::Start() {
     EventManager::AddListener(this, LoadingScenePrefabEvent::ID);
@@ -62,7 +62,7 @@ void HUD::Start() {
 
 void HUD::OnDestroy() {
     if (m_listening) EventManager::RemoveListener(this, LoadingScenePrefabEvent::ID);
-    if (Current().Get() == this) Current().Reset();
+    if (CurrentHud().Get() == this) CurrentHud().Reset();
 }
 
 void HUD::OnEvent(const BaseEvent& event) {

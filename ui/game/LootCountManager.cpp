@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 
-engine::Ref<LootCountManager>& Current() {
+engine::Ref<LootCountManager>& CurrentLootCounts() {
     static engine::Ref<LootCountManager> instance;
     return instance;
 }
@@ -31,7 +31,7 @@ void LootCountManager::Describe(engine::Fields<LootCountManager>& f) {
     f("m_lootCountTextAnimDuration", &LootCountManager::m_lootCountTextAnimDuration);
 }
 
-LootCountManager* LootCountManager::Instance() { return Current().Get(); }
+LootCountManager* LootCountManager::Instance() { return CurrentLootCounts().Get(); }
 
 const std::string& LootCountManager::GetLootCountString(LootType lootType) const {
     static const std::string none;
@@ -59,11 +59,11 @@ void LootCountManager::Awake() {
             type == LootType::Gold || (manager && manager->SaveManager().IsLootTypeVisible(type));
         Show(kind, m_lootCountAnimators[kind].CurrentValue(), std::nullopt);
     }
-    Current() = this;
+    CurrentLootCounts() = this;
 }
 
 void LootCountManager::OnDestroy() {
-    if (Current().Get() == this) Current().Reset();
+    if (CurrentLootCounts().Get() == this) CurrentLootCounts().Reset();
 }
 
 void LootCountManager::Show(int kind, double value, std::optional<double> capacity) {
