@@ -3,6 +3,8 @@
 // frame (glFinish), so the time includes Mesa's rasteriser; the null run is the CPU cost of building the frame.
 
 #include "engine/app/Engine.h"
+#include "engine/app/allocation/AllocationCounter.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -117,11 +119,16 @@ void BM_RenderFrameGl(benchmark::State& state) {
         glFinish();
 
         double worst = 0.0;
+        uint64_t allocations = 0;
+        int64_t frames = 0;
         for (auto _ : state) {
+            const uint64_t allocationsBefore = AllocationCount();
             const auto start = std::chrono::steady_clock::now();
             engine.Frame();
             glFinish();
             worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            allocations += AllocationCount() - allocationsBefore;
+            ++frames;
         }
         const RenderStats& stats = render.Stats();
         state.counters["draw_calls"] = stats.drawCalls;
@@ -131,6 +138,7 @@ void BM_RenderFrameGl(benchmark::State& state) {
         state.counters["culled"] = stats.culled;
         state.counters["ui_commands"] = stats.overlayCommands;
         state.counters["worst_ms"] = worst;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
         const PixelSize size = window->DrawableSize();
         state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height) + " " + window->GlVersion());
     }
@@ -142,7 +150,15 @@ void BM_RenderFrameNull(benchmark::State& state) {
     Engine engine;
     RenderSystem& render = engine.AddSystem(RenderSystem::CreateNull());
     BuildScene(engine);
-    for (auto _ : state) engine.Frame();
+    engine.Frame();   // the lists reach their size
+    const uint64_t allocationsBefore = AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        engine.Frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - allocationsBefore) / static_cast<double>(frames);
     state.counters["mesh_batches"] = render.Stats().meshBatches;
     state.counters["instances"] = render.Stats().meshInstances;
     state.counters["culled"] = render.Stats().culled;

@@ -5,11 +5,13 @@
 //
 // Counters, per frame: total, physics (the physics steps: simulation and contact callbacks), render (the
 // render phase) and update (the rest: fixed-step and frame hooks of every component, routines, late systems,
-// end-of-frame work).
+// end-of-frame work); allocs_per_frame: operator new calls in the timed frames (the warm-up frames excluded).
 #include "app/tallowmere/GameSession.h"
 #include "bench/BenchTempFolder.h"
 #include "core/ObjectPool.h"
+#include "engine/app/allocation/AllocationCounter.h"
 #include "engine/app/EngineSystem.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -161,6 +163,7 @@ void BM_SliceFrame(benchmark::State& state) {
 
     double total = 0, physics = 0, render = 0;
     int frames = 0;
+    uint64_t allocations = 0;
     for (auto _ : state) {
         for (game::Loot* item : loot) {
             if (item->State() != game::LootState::Idle || !item->GetGameObject().ActiveSelf()) continue;
@@ -168,9 +171,11 @@ void BM_SliceFrame(benchmark::State& state) {
             if (body->Velocity().y <= 0 && item->Position().y < centre.y + 0.6f) throwLoot(*item);
         }
         clock.physics = clock.render = 0;
+        const uint64_t allocationsBefore = engine::AllocationCount();
         const Clock::time_point start = Clock::now();
         engine.Frame();
         const double frame = PhaseClock::Since(start);
+        allocations += engine::AllocationCount() - allocationsBefore;
         state.SetIterationTime(frame);
         total += frame;
         physics += clock.physics;
@@ -183,6 +188,7 @@ void BM_SliceFrame(benchmark::State& state) {
     state.counters["physics_ms"] = physics / frames * 1e3;
     state.counters["render_ms"] = render / frames * 1e3;
     state.counters["update_ms"] = (total - physics - render) / frames * 1e3;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["resources"] = static_cast<double>(level.Resources().size());
     state.counters["loot_airborne_at_end"] = inFlight;
 }

@@ -75,7 +75,8 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     const ILootHolder* holder = level->PlayerLootHolder();
 
     // Work that lies at an exit is left alone: walking there would leave the level before the work is done.
-    std::vector<SwitchLevelTrigger*> exits;
+    std::vector<SwitchLevelTrigger*>& exits = m_exitScratch;
+    exits.clear();
     level->GetGameObject().GetComponentsInChildren(exits);
     const auto nearExit = [&](const engine::Vector3& point) {
         for (const SwitchLevelTrigger* exit : exits) {
@@ -106,13 +107,16 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
         return type == LootType::Gold || !capacity || !holder || holder->GetLootCount(type) < *capacity;
     };
 
-    std::vector<ConstructionTrigger*> constructions;
+    std::vector<ConstructionTrigger*>& constructions = m_constructionScratch;
+    constructions.clear();
     level->GetGameObject().GetComponentsInChildren(constructions);
     bool anyUnfinished = false;
     bool resourcesLeft = false;
     for (const auto& ref : level->Resources()) resourcesLeft = resourcesLeft || (ref.Get() && ref->IsActiveAndEnabled());
-    std::vector<ConstructionTrigger*> payable;     // carries everything still needed
-    std::vector<ConstructionTrigger*> partly;      // carries some of it
+    std::vector<ConstructionTrigger*>& payable = m_payableScratch;   // carries everything still needed
+    std::vector<ConstructionTrigger*>& partly = m_partlyScratch;     // carries some of it
+    payable.clear();
+    partly.clear();
     for (ConstructionTrigger* construction : constructions) {
         if (construction->IsFinished()) continue;
         anyUnfinished = true;

@@ -20,6 +20,9 @@
 
 namespace game {
 
+class ConstructionTrigger;
+class SwitchLevelTrigger;
+
 class AutoplayInput final : public ICharacterInput {
 public:
     void SetSeed(uint32_t seed) { m_random.Seed(seed); }
@@ -55,6 +58,9 @@ private:
     const char* m_goalKind = "";
     float m_arriveDistance = 0.5f;
     engine::NavPath m_path;
+    // Refilled at every plan (every frame while there is nothing to do), so planning takes nothing from the heap.
+    std::vector<SwitchLevelTrigger*> m_exitScratch;
+    std::vector<ConstructionTrigger*> m_constructionScratch, m_payableScratch, m_partlyScratch;
     float m_replanTimer = 0.f;
     // Progress check: the distance to the goal a while ago.
     float m_progressTimer = 0.f;

@@ -5,20 +5,21 @@
 #include "app/tallowmere/CommandLine.h"
 #include "app/tallowmere/GameContent.h"
 #include "app/tallowmere/GameSession.h"
+#include "app/tallowmere/RunReport.h"
 #include "app/tallowmere/UIGallery.h"
 #include "core/EventManager.h"
+#include "engine/app/allocation/AllocationCounter.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
+#include "engine/window/DesktopLoop.h"
 #include "engine/window/Window.h"
 #include "game/flow/GameManager.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <optional>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -87,34 +88,27 @@ int Run(const game::CommandLine& options) {
     const int frames = options.frames.value_or(window ? 0 : kDefaultHeadlessFrames);
     engine::RenderSystem* render = engine::RenderSystem::Find();
 
-    using Clock = std::chrono::steady_clock;
-    float delta = engine.Options().frameDelta;
-    Clock::time_point last = Clock::now();
-    const Clock::time_point started = last;
-    const int64_t firstFrame = engine.GetTime().FrameCount();
-    for (int run = 0; !engine.QuitRequested() && (frames == 0 || run < frames) && !s_signals; ++run) {
-        if (!window) {
-            engine.Frame();
-            continue;
-        }
-        window->PumpEvents(engine);
-        if (engine.QuitRequested()) break;
-        engine.Frame(delta);
-        window->SwapBuffers();
-        // A minimised window's swap does not wait for the display; keep a paused game from spinning a core.
-        if (engine.GetTime().IsApplicationPaused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const Clock::time_point now = Clock::now();
+    game::RunReport report;
+    const auto afterFrame = [&] {
+        report.AfterFrame(engine, engine::AllocationCount());
+        return !s_signals;
+    };
+    if (window) {
         // A run of a set number of frames is a recording: every frame stays 1/60 s of game and "real" time however
         // fast the machine draws, so the same seed gives the same pictures.
-        if (!options.frames) delta = std::chrono::duration<float>(now - last).count();
-        last = now;
+        engine::DesktopLoop(engine, *window).Run({.maxFrames = frames,
+                                                  .fixedDelta = options.frames ? engine.Options().frameDelta : 0.f,
+                                                  .afterFrame = afterFrame});
+    } else {
+        for (int run = 0; !engine.QuitRequested() && (frames == 0 || run < frames); ++run) {
+            engine.Frame();
+            if (!afterFrame()) break;
+        }
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    const double framesPerSecond = seconds > 0 ? static_cast<double>(engine.GetTime().FrameCount() - firstFrame) / seconds : 0;
     // The picture is of one more frame after the run, whatever ended it.
     if (!options.screenshot.empty() && render && window) {
         render->RequestCapture(engine.GetTime().FrameCount() + 1);
-        engine.Frame(delta);
+        engine.Frame();
     }
     session.Quit();
 
@@ -126,11 +120,10 @@ int Run(const game::CommandLine& options) {
             return 1;
         }
     }
-    // fps: frames run per second of real time over the whole run (a headless run's is its simulation speed).
-    std::printf("frames=%lld objects=%zu state=%s level=%d events=%llu fps=%.1f\n",
+    std::printf("frames=%lld objects=%zu state=%s level=%d events=%llu%s\n",
                 static_cast<long long>(engine.GetTime().FrameCount()), engine.GetWorld().ObjectCount(),
                 StateName(game::GameManager::State()), game::GameManager::CurrentLevelIndex(),
-                static_cast<unsigned long long>(game::EventManager::DeliveredCount()), framesPerSecond);
+                static_cast<unsigned long long>(game::EventManager::DeliveredCount()), report.Summary().c_str());
     return 0;
 }
 

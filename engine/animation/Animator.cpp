@@ -99,66 +99,85 @@ void Animator::OnDisable() {
 
 // ------------------------------------------------------------------------------------------------ parameters
 
-int Animator::Parameter(std::string_view name, AnimatorParameterType type) const {
-    if (!m_ready) return -1;
-    const int p = m_ready->FindParameter(name);
-    if (p < 0) return -1;
-    const AnimatorParameterType actual = m_ready->parameters[static_cast<size_t>(p)].type;
+AnimatorParameterId Animator::ParameterId(std::string_view name) const {
+    const AnimatorController* controller = m_controller.Get();
+    return {controller, controller ? controller->FindParameter(name) : -1};
+}
+
+AnimatorStateId Animator::StateId(std::string_view layer, std::string_view state) const {
+    const AnimatorController* controller = m_controller.Get();
+    const int l = controller ? controller->FindLayer(layer) : -1;
+    return {controller, l, l < 0 ? -1 : controller->FindState(l, state)};
+}
+
+int Animator::Parameter(AnimatorParameterId id, AnimatorParameterType type) const {
+    if (!m_ready || id.controller != m_ready || id.index < 0) return -1;
+    const AnimatorParameterType actual = m_ready->parameters[static_cast<size_t>(id.index)].type;
     // Bool reads also answer for triggers (whether one is set).
     const bool fits =
         actual == type || (type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger);
-    return fits ? p : -1;
+    return fits ? id.index : -1;
 }
 
-bool Animator::SetFloat(std::string_view name, float value) {
-    const int p = Parameter(name, AnimatorParameterType::Float);
+bool Animator::SetFloat(AnimatorParameterId id, float value) {
+    const int p = Parameter(id, AnimatorParameterType::Float);
     if (p < 0 || !std::isfinite(value)) return false;
     m_values[p].number = value;
     return true;
 }
 
-bool Animator::SetInteger(std::string_view name, int value) {
-    const int p = Parameter(name, AnimatorParameterType::Int);
+bool Animator::SetInteger(AnimatorParameterId id, int value) {
+    const int p = Parameter(id, AnimatorParameterType::Int);
     if (p < 0) return false;
     m_values[p].integer = value;
     return true;
 }
 
-bool Animator::SetBool(std::string_view name, bool value) {
-    const int p = Parameter(name, AnimatorParameterType::Bool);
+bool Animator::SetBool(AnimatorParameterId id, bool value) {
+    const int p = Parameter(id, AnimatorParameterType::Bool);
     if (p < 0 || m_ready->parameters[static_cast<size_t>(p)].type != AnimatorParameterType::Bool) return false;
     m_values[p].flag = value;
     return true;
 }
 
-bool Animator::SetTrigger(std::string_view name) {
-    const int p = Parameter(name, AnimatorParameterType::Trigger);
+bool Animator::SetTrigger(AnimatorParameterId id) {
+    const int p = Parameter(id, AnimatorParameterType::Trigger);
     if (p < 0) return false;
     m_values[p].flag = true;
     return true;
 }
 
-bool Animator::ResetTrigger(std::string_view name) {
-    const int p = Parameter(name, AnimatorParameterType::Trigger);
+bool Animator::ResetTrigger(AnimatorParameterId id) {
+    const int p = Parameter(id, AnimatorParameterType::Trigger);
     if (p < 0) return false;
     m_values[p].flag = false;
     return true;
 }
 
-std::optional<float> Animator::GetFloat(std::string_view name) const {
-    const int p = Parameter(name, AnimatorParameterType::Float);
+std::optional<float> Animator::GetFloat(AnimatorParameterId id) const {
+    const int p = Parameter(id, AnimatorParameterType::Float);
     return p < 0 ? std::nullopt : std::optional<float>(m_values[p].number);
 }
 
-std::optional<int> Animator::GetInteger(std::string_view name) const {
-    const int p = Parameter(name, AnimatorParameterType::Int);
+std::optional<int> Animator::GetInteger(AnimatorParameterId id) const {
+    const int p = Parameter(id, AnimatorParameterType::Int);
     return p < 0 ? std::nullopt : std::optional<int>(m_values[p].integer);
 }
 
-std::optional<bool> Animator::GetBool(std::string_view name) const {
-    const int p = Parameter(name, AnimatorParameterType::Bool);
+std::optional<bool> Animator::GetBool(AnimatorParameterId id) const {
+    const int p = Parameter(id, AnimatorParameterType::Bool);
     return p < 0 ? std::nullopt : std::optional<bool>(m_values[p].flag);
 }
+
+// By name: resolved on each call, for tools, tests and one-off calls.
+bool Animator::SetFloat(std::string_view name, float value) { return SetFloat(ParameterId(name), value); }
+bool Animator::SetInteger(std::string_view name, int value) { return SetInteger(ParameterId(name), value); }
+bool Animator::SetBool(std::string_view name, bool value) { return SetBool(ParameterId(name), value); }
+bool Animator::SetTrigger(std::string_view name) { return SetTrigger(ParameterId(name)); }
+bool Animator::ResetTrigger(std::string_view name) { return ResetTrigger(ParameterId(name)); }
+std::optional<float> Animator::GetFloat(std::string_view name) const { return GetFloat(ParameterId(name)); }
+std::optional<int> Animator::GetInteger(std::string_view name) const { return GetInteger(ParameterId(name)); }
+std::optional<bool> Animator::GetBool(std::string_view name) const { return GetBool(ParameterId(name)); }
 
 // ------------------------------------------------------------------------------------------------ layers and states
 
@@ -180,6 +199,11 @@ std::string_view Animator::GetNextStateName(int layer) const {
 bool Animator::IsInState(std::string_view layer, std::string_view state) const {
     const auto index = GetLayerIndex(layer);
     return index && GetCurrentStateName(*index) == state;
+}
+
+bool Animator::IsInState(AnimatorStateId id) const {
+    if (!m_ready || id.controller != m_ready || id.state < 0) return false;
+    return m_layers[static_cast<size_t>(id.layer)].current == id.state;
 }
 
 bool Animator::IsInTransition(int layer) const {

@@ -8,10 +8,12 @@
 // inactive object) is off that list and costs nothing, and resumes where it stopped. Runtime lookups of names
 // the controller does not have return false / none.
 //
+// Code that drives an animator every frame resolves its names once (ParameterId, StateId) and passes the ids.
 // Clip events are reported once each time a playing state passes them (both states of a cross-fade), after the
 // frame's pose is written: OnClipEvent raises the event's id, which FindClipEvent gives for a name.
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorIds.h"
 #include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Component.h"
@@ -36,7 +38,20 @@ public:
     // Replaces the controller: parameters, states and bindings start afresh.
     void SetController(AssetRef<AnimatorController> controller);
 
-    // ---- parameters: false / none for a name the controller lacks or a parameter of another type
+    // The controller the ids below are resolved against (the one the animator plays, or will on its next frame).
+    const AnimatorController* Controller() const { return m_controller.Get(); }
+    AnimatorParameterId ParameterId(std::string_view name) const;
+    AnimatorStateId StateId(std::string_view layer, std::string_view state) const;
+
+    // ---- parameters: false / none for a name or id the controller lacks or a parameter of another type
+    bool SetFloat(AnimatorParameterId id, float value);
+    bool SetInteger(AnimatorParameterId id, int value);
+    bool SetBool(AnimatorParameterId id, bool value);
+    bool SetTrigger(AnimatorParameterId id);
+    bool ResetTrigger(AnimatorParameterId id);
+    std::optional<float> GetFloat(AnimatorParameterId id) const;
+    std::optional<int> GetInteger(AnimatorParameterId id) const;
+    std::optional<bool> GetBool(AnimatorParameterId id) const;
     bool SetFloat(std::string_view name, float value);
     bool SetInteger(std::string_view name, int value);
     bool SetBool(std::string_view name, bool value);
@@ -53,6 +68,7 @@ public:
     std::string_view GetCurrentStateName(int layer) const;
     std::string_view GetNextStateName(int layer) const;   // the state being faded to; "" when not in a transition
     bool IsInState(std::string_view layer, std::string_view state) const;
+    bool IsInState(AnimatorStateId id) const;   // the state the layer is in (or leaving, during a cross-fade)
     bool IsInTransition(int layer) const;
     // Time in the current state as a fraction of its length: 0 on entry, 1 after one pass; a looping state keeps
     // counting (2.5 is half way through its third loop).
@@ -91,7 +107,7 @@ private:
     };
 
     void Initialise();
-    int Parameter(std::string_view name, AnimatorParameterType type) const;
+    int Parameter(AnimatorParameterId id, AnimatorParameterType type) const;
     float StateSpeed(const AnimatorController::State& state) const;
     float Normalized(int layer, int state, float time) const;
     bool ExitTimeReached(int layer, const AnimatorController::Transition& t) const;

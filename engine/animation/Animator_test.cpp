@@ -444,6 +444,34 @@ TEST_F(AnimatorTest, UnknownNamesAtRunTimeAnswerNoneOrFalse) {
     EXPECT_EQ(knight.GetCurrentStateName(1), "Idle");   // the named default, not the first state
 }
 
+TEST_F(AnimatorTest, IdsResolvedOnceActLikeTheirNamesUntilTheControllerIsReplaced) {
+    for (const auto& [name, json] : kKnightClips) AddContent(name, json);
+    AddContent("anim/knight_copy", kKnightClips[3][1]);
+    Animator& knight = Spawn("anim/knight");
+    const AnimatorParameterId speed = knight.ParameterId("Speed"), swing = knight.ParameterId("Swing");
+    const AnimatorStateId swinging = knight.StateId("Torso", "Swing Axe");
+    Frames(1);
+
+    ASSERT_TRUE(knight.SetFloat(speed, 0.7f));
+    EXPECT_EQ(knight.GetFloat("Speed"), 0.7f);
+    EXPECT_FALSE(knight.SetBool(speed, true)) << "a Float id refused as a Bool";
+    EXPECT_FALSE(knight.SetFloat(knight.ParameterId("Sped"), 1.f));
+    EXPECT_FALSE(knight.IsInState(knight.StateId("Legs", "Idle")));
+    EXPECT_FALSE(knight.IsInState(knight.StateId("Torso", "Swing")));
+    ASSERT_TRUE(knight.SetBool(swing, true));
+    EXPECT_GE(FramesUntil([&] { return knight.IsInState(swinging); }, 10), 0);
+    EXPECT_TRUE(knight.IsInState("Torso", "Swing Axe"));
+    EXPECT_FALSE(knight.IsInState(knight.StateId("Torso", "Idle")));
+
+    knight.SetController(AssetRef<AnimatorController>(
+        "anim/knight_copy", Content().Find<AnimatorController>("anim/knight_copy")));
+    ASSERT_NE(knight.Controller(), speed.controller);
+    EXPECT_FALSE(knight.SetFloat(speed, 0.2f)) << "an id of the old controller";
+    EXPECT_FALSE(knight.IsInState(swinging));
+    EXPECT_TRUE(knight.SetFloat(knight.ParameterId("Speed"), 0.2f));
+    EXPECT_EQ(knight.GetFloat(knight.ParameterId("Speed")), 0.2f);
+}
+
 TEST_F(AnimatorTest, DisabledAnimatorIsNotEvaluatedAndResumesWhereItStopped) {
     for (const auto& [name, json] : kKnightClips) AddContent(name, json);
     Animator& knight = Spawn("anim/knight");

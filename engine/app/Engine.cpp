@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 namespace engine {
 namespace {
@@ -66,25 +67,53 @@ std::optional<ContentError> Engine::LoadContentFolder(const std::filesystem::pat
 }
 
 void Engine::Frame(float unscaledDelta) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point begin = Clock::now();
+    Clock::time_point mark = begin;
+    m_profile.seconds.fill(0);
+    m_profile.fixedSteps = 0;
+    m_profile.note = nullptr;
+    // Adds the time since the previous lap to the phase.
+    const auto lap = [&](FramePhase phase) {
+        const Clock::time_point now = Clock::now();
+        m_profile.seconds[static_cast<size_t>(phase)] += std::chrono::duration<double>(now - mark).count();
+        mark = now;
+    };
+
     m_time.BeginFrame(unscaledDelta);
+    m_profile.frame = m_time.FrameCount();
     for (auto& s : m_systems) s->PollInput();
+    lap(FramePhase::Input);
     m_world->RunStarts();
+    lap(FramePhase::Starts);
     for (int steps = m_time.FixedStepsDue(); steps > 0; --steps) {
         m_time.BeginFixedStep();
         m_world->RunStarts();
+        lap(FramePhase::Starts);
         m_world->RunFixedUpdate();
+        lap(FramePhase::FixedUpdate);
         for (auto& s : m_systems) s->PhysicsStep();
         m_time.EndFixedStep();
+        lap(FramePhase::Physics);
+        ++m_profile.fixedSteps;
     }
     m_world->RunStarts();
+    lap(FramePhase::Starts);
     m_world->RunUpdate();
+    lap(FramePhase::Update);
     m_world->RunRoutines();
+    lap(FramePhase::Routines);
     m_world->RunLateUpdate();
+    lap(FramePhase::LateUpdate);
     for (auto& s : m_systems) s->LateFrame();
+    lap(FramePhase::LateSystems);
     for (auto& s : m_systems) s->Render();
+    lap(FramePhase::Render);
     m_world->EndFrame();
     m_scenes->EndFrame();
     for (auto& s : m_systems) s->EndFrame();
+    lap(FramePhase::EndOfFrame);
+    m_profile.total = std::chrono::duration<double>(mark - begin).count();
 }
 
 void Engine::RunFrames(int count) {

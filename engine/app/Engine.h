@@ -5,6 +5,7 @@
 // Headless mode feeds a fixed frame delta; windowed mode feeds the real clock (the window loop passes it in).
 
 #include "engine/app/EngineSystem.h"
+#include "engine/app/FrameProfile.h"
 #include "engine/content/ContentError.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -74,6 +75,11 @@ public:
     // Headless helper: frames until the predicate holds or maxFrames pass; true if it held.
     bool RunUntil(const std::function<bool()>& predicate, int maxFrames);
 
+    // Where the last finished frame's time went (during a frame: the one before it is being overwritten).
+    const FrameProfile& LastFrameProfile() const { return m_profile; }
+    // Names what happens in the running frame, for the profile; `what` must be a string literal.
+    void NoteFrame(const char* what) { m_profile.note = what; }
+
     void RequestQuit() { m_quitRequested = true; }
     bool QuitRequested() const { return m_quitRequested; }
 
@@ -85,6 +91,7 @@ private:
     std::unique_ptr<SceneLoader> m_scenes;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     bool m_quitRequested = false;
+    FrameProfile m_profile;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <tuple>
 
 // Sections: creation · the frame · mesh batches · blob shadows · sprites (lines, trails, particles, texts).
@@ -221,9 +222,11 @@ void RenderSystem::BuildMeshBatches(const Matrix4& viewProjection) {
     // Pixels per metre at one metre's depth, to tell how large a renderer is on screen.
     const float focalPixels = static_cast<float>(ScreenSize().height) * 0.5f /
                               std::tan(Clamp(camera.m_fieldOfView, 1.f, 179.f) * kDeg2Rad * 0.5f);
-    std::vector<SortItem>& opaque = m_sortScratch;
+    std::vector<SortItem>& opaque = m_opaqueScratch;
+    std::vector<SortItem>& transparent = m_transparentScratch;
     opaque.clear();
-    std::vector<SortItem> transparent;
+    transparent.clear();
+    uint32_t order = 0;
     for (MeshRenderer* r : m_meshes) {
         const Mesh* mesh = r->GetMesh();
         const Material* material = r->GetMaterial();
@@ -234,25 +237,24 @@ void RenderSystem::BuildMeshBatches(const Matrix4& viewProjection) {
             ++m_stats.culled;
             continue;
         }
-        const float depth = Dot(bounds.center - m_frame.cameraPosition, cameraForward);
+        float depth = Dot(bounds.center - m_frame.cameraPosition, cameraForward);
+        if (!std::isfinite(depth)) depth = 0.f;   // a NaN would break the sorts' strict order
         if (mesh->LowDetail() && 2.f * radius * focalPixels < kLowDetailPixels * std::max(depth, 1e-3f)) {
             mesh = mesh->LowDetail();
         }
-        (material->blend == BlendMode::Opaque ? opaque : transparent).push_back({r, mesh, depth});
+        (material->blend == BlendMode::Opaque ? opaque : transparent).push_back({r, mesh, depth, order++});
     }
-    const auto key = [](const SortItem& item) {
-        return std::make_tuple(item.renderer->GetMaterial(), item.mesh, item.renderer->m_receiveShadows);
-    };
-    // Opaque: nearest first, so the depth test rejects hidden pixels before they are shaded; then grouped into
-    // batches (a stable sort keeps each batch's instances nearest first), and the batches are ordered by their
-    // nearest instance below. Ties keep creation order, so the frame is the same on every run.
-    const auto nearer = [](const SortItem& a, const SortItem& b) { return a.depth < b.depth; };
-    std::stable_sort(opaque.begin(), opaque.end(), nearer);
-    std::stable_sort(opaque.begin(), opaque.end(), [&](const SortItem& a, const SortItem& b) {
-        return std::less<>()(key(a), key(b));
+    // Opaque: grouped into batches, each batch's instances nearest first so the depth test rejects hidden pixels
+    // before they are shaded; the batches are ordered by their nearest instance below. Ties keep creation order,
+    // so the frame is the same on every run. (std::sort with the order as the last key: std::stable_sort would
+    // take a buffer from the heap every frame.)
+    std::sort(opaque.begin(), opaque.end(), [](const SortItem& a, const SortItem& b) {
+        return std::make_tuple(a.renderer->GetMaterial(), a.mesh, a.renderer->m_receiveShadows, a.depth, a.order) <
+               std::make_tuple(b.renderer->GetMaterial(), b.mesh, b.renderer->m_receiveShadows, b.depth, b.order);
     });
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const SortItem& a, const SortItem& b) { return a.depth > b.depth; });
+    std::sort(transparent.begin(), transparent.end(), [](const SortItem& a, const SortItem& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    });
 
     const auto emit = [&](const std::vector<SortItem>& items, std::vector<MeshBatch>& batches) {
         for (const SortItem& item : items) {
@@ -270,8 +272,9 @@ void RenderSystem::BuildMeshBatches(const Matrix4& viewProjection) {
     };
     emit(opaque, m_frame.opaque);
     emit(transparent, m_frame.transparent);
-    std::stable_sort(m_frame.opaque.begin(), m_frame.opaque.end(),
-                     [](const MeshBatch& a, const MeshBatch& b) { return a.nearestDepth < b.nearestDepth; });
+    std::sort(m_frame.opaque.begin(), m_frame.opaque.end(), [](const MeshBatch& a, const MeshBatch& b) {
+        return a.nearestDepth != b.nearestDepth ? a.nearestDepth < b.nearestDepth : a.firstInstance < b.firstInstance;
+    });
 }
 
 // ------------------------------------------------------------------------------------------------ blob shadows
@@ -309,14 +312,14 @@ void RenderSystem::BuildSprites() {
 
     // Lines and trails: plain colour.
     beginBatch(nullptr);
-    std::vector<Vector3> points;
+    std::vector<Vector3>& points = m_pointScratch;
     for (const LineRenderer* line : m_lines) {
         line->WorldPositions(points);
         AppendRibbon(m_frame, points, m_frame.cameraPosition, right,
                      [&](size_t, float t) { return Lerp(line->m_startWidth, line->m_endWidth, t); },
                      [&](size_t, float t) { return Lerp(line->m_startColor, line->m_endColor, t); });
     }
-    std::vector<float> ages;
+    std::vector<float>& ages = m_ageScratch;
     for (const TrailRenderer* trail : m_trails) {
         // Newest first, from the object back to the tail.
         points.clear();
@@ -354,7 +357,7 @@ void RenderSystem::BuildSprites() {
         WorldFont* font = Font();
         if (!font) return;
         beginBatch(&font->Atlas());
-        std::vector<WorldFont::Quad> quads;
+        std::vector<WorldFont::Quad>& quads = m_quadScratch;
         for (const TextRenderer* text : m_texts) {
             if (text->m_text.empty()) continue;
             quads.clear();

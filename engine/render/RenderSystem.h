@@ -12,6 +12,7 @@
 #include "engine/app/EngineSystem.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/WorldFont.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +29,6 @@ class TextRenderer;
 class LineRenderer;
 class TrailRenderer;
 class ParticleBurst;
-class WorldFont;
 class Mesh;
 class Window;
 
@@ -124,8 +124,14 @@ private:
         MeshRenderer* renderer;
         const Mesh* mesh;   // the renderer's mesh or its low-detail version
         float depth;
+        uint32_t order;     // creation order among this frame's items, the last tie-break
     };
-    std::vector<SortItem> m_sortScratch;
+    // Lists refilled every frame; kept so a warmed-up frame takes nothing from the heap.
+    std::vector<SortItem> m_opaqueScratch;
+    std::vector<SortItem> m_transparentScratch;
+    std::vector<Vector3> m_pointScratch;
+    std::vector<float> m_ageScratch;
+    std::vector<WorldFont::Quad> m_quadScratch;
 };
 
 }  // namespace engine

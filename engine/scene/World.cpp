@@ -383,9 +383,9 @@ template void World::RunHook<World::kSlotLate>();
 
 void World::RunStarts() {
     while (!m_pendingStart.empty()) {
-        std::vector<ObjectId> pending;
-        pending.swap(m_pendingStart);
-        for (ObjectId id : pending) {
+        // Starts may enable more components; they queue in the emptied list for the next round.
+        m_starting.swap(m_pendingStart);
+        for (ObjectId id : m_starting) {
             auto* c = static_cast<Component*>(Find(id));
             if (!c) continue;
             c->m_startQueued = false;
@@ -394,6 +394,7 @@ void World::RunStarts() {
             c->Start();
             if (c->m_live) AddToHooks(*c);
         }
+        m_starting.clear();
     }
 }
 

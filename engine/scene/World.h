@@ -132,6 +132,7 @@ private:
     int m_activeScene = 1;
     HookList m_hooks[kSlotCount];
     std::vector<ObjectId> m_pendingStart;
+    std::vector<ObjectId> m_starting;   // the batch RunStarts walks; kept so a spawn takes nothing from the heap
     std::vector<RoutineEntry> m_routines;
     uint64_t m_nextRoutineId = 0;
     uint64_t m_steppingRoutine = 0;

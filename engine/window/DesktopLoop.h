@@ -1,6 +1,9 @@
 #pragma once
 // Runs the engine in a window: each frame pumps the window's events, runs Engine::Frame with the time that really
-// passed since the previous frame, and shows the picture.
+// passed since the previous frame, and shows the picture. On the real clock the loop draws no faster than the
+// display refreshes, whether or not the swap waits for it (FrameLimiter).
+
+#include <functional>
 
 namespace engine {
 
@@ -9,7 +12,9 @@ class Window;
 
 struct DesktopLoopOptions {
     int maxFrames = 0;      // stop after this many frames; 0 runs until the engine is asked to quit
-    float fixedDelta = 0;   // seconds per frame instead of the real clock (reproducible screenshots); 0: real clock
+    float fixedDelta = 0;   // seconds per frame instead of the real clock (reproducible screenshots, drawn as fast
+                            // as the machine can); 0: real clock
+    std::function<bool()> afterFrame = {};   // called once each frame is shown; false ends the loop
 };
 
 class DesktopLoop {

@@ -129,6 +129,14 @@ PixelSize Window::DrawableSize() const {
     return size;
 }
 
+double Window::RefreshInterval() const {
+    constexpr double kFallback = 1.0 / 60.0;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    SDL_DisplayMode mode {};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return kFallback;
+    return 1.0 / mode.refresh_rate;
+}
+
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(m_window, m_context); }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(m_window); }

@@ -47,6 +47,9 @@ public:
     const std::string& VideoDriver() const { return m_driver; }
     const std::string& GlVersion() const { return m_glVersion; }
 
+    // Seconds between the refreshes of the display the window is on; 1/60 when the display does not say.
+    double RefreshInterval() const;
+
     void MakeCurrent();
     void SwapBuffers();
 

@@ -36,9 +36,22 @@ void CharacterAnimator::Describe(engine::Fields<CharacterAnimator>& f) {
     f("m_charStatus", &CharacterAnimator::m_charStatus)("m_attackDuration", &CharacterAnimator::m_attackDuration);
 }
 
+const CharacterAnimator::AnimatorIds& CharacterAnimator::Ids(const engine::Animator& animator) const {
+    if (animator.Controller() != m_ids.controller) {
+        m_ids.controller = animator.Controller();
+        m_ids.speed = animator.ParameterId(kSpeed);
+        m_ids.isAttacking = animator.ParameterId(kIsAttacking);
+        m_ids.isSpinning = animator.ParameterId(kIsSpinning);
+        m_ids.sitting = animator.ParameterId(kSitting);
+        m_ids.swing = animator.StateId(kTorsoLayer, kSwingState);
+    }
+    return m_ids;
+}
+
 void CharacterAnimator::Awake() {
     engine::Animator* animator = GetComponent<engine::Animator>();
     m_animator = animator;
+    if (animator) Ids(*animator);
     if (const std::optional<int> footstep = animator ? animator->FindClipEvent(kFootstepEvent) : std::nullopt) {
         m_clipEvents = animator->OnClipEvent().Subscribe([this, id = *footstep](int event) {
             if (event == id) m_onFootstep();
@@ -62,18 +75,18 @@ ICharacterInput* CharacterAnimator::Input() const { return m_input.Get(); }
 
 void CharacterAnimator::SetWalkSpeed(float speed) {
     m_walkSpeed = speed;
-    if (engine::Animator* animator = m_animator.Get()) animator->SetFloat(kSpeed, speed);
+    if (engine::Animator* animator = m_animator.Get()) animator->SetFloat(Ids(*animator).speed, speed);
 }
 
 void CharacterAnimator::SwingAxe() {
     if (m_isAttacking || SeesSpin()) return;
-    if (engine::Animator* animator = m_animator.Get()) animator->SetBool(kIsAttacking, true);
+    if (engine::Animator* animator = m_animator.Get()) animator->SetBool(Ids(*animator).isAttacking, true);
     m_timer.Start(kSwingPulseDuration);
 }
 
 bool CharacterAnimator::IsInAttackState() const {
     const engine::Animator* animator = m_animator.Get();
-    return animator && animator->IsInState(kTorsoLayer, kSwingState);
+    return animator && animator->IsInState(Ids(*animator).swing);
 }
 
 float CharacterAnimator::TimeSinceAttackStarted() const {
@@ -91,7 +104,7 @@ void CharacterAnimator::Update() {
     engine::Animator* animator = m_animator.Get();
     if (m_timer.Elapsed()) {
         m_timer.Stop();
-        if (animator) animator->SetBool(kIsAttacking, false);
+        if (animator) animator->SetBool(Ids(*animator).isAttacking, false);
     }
 
     const bool attacking = IsInAttackState();
@@ -100,12 +113,12 @@ void CharacterAnimator::Update() {
 
     if (m_charStatus && animator) {
         const bool spinning = SeesSpin();
-        animator->SetBool(kIsSpinning, spinning);
-        if (spinning) animator->SetBool(kIsAttacking, false);
+        animator->SetBool(Ids(*animator).isSpinning, spinning);
+        if (spinning) animator->SetBool(Ids(*animator).isAttacking, false);
     }
     if (m_charType == CharacterType::Minion && animator) {
         if (const auto* minion = dynamic_cast<const IMinionInput*>(m_input.Get())) {
-            animator->SetBool(kSitting, minion->IsLootMinerFull());
+            animator->SetBool(Ids(*animator).sitting, minion->IsLootMinerFull());
         }
     }
 }

@@ -5,6 +5,7 @@
 // Clips mark the walk cycle's foot contacts with "footstep" events, which OnFootstep passes on.
 
 #include "core/Timer.h"
+#include "engine/animation/AnimatorIds.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -50,8 +51,16 @@ public:
     void Update() override;
 
 private:
+    // The contract's names as ids of the animator's controller, resolved again only when it changes.
+    struct AnimatorIds {
+        const engine::AnimatorController* controller = nullptr;
+        engine::AnimatorParameterId speed, isAttacking, isSpinning, sitting;
+        engine::AnimatorStateId swing;
+    };
+
     bool SeesSpin() const;
     void CullByDistance();
+    const AnimatorIds& Ids(const engine::Animator& animator) const;
 
     float m_walkSpeed = 0;
     bool m_isAttacking = false;
@@ -62,6 +71,7 @@ private:
     engine::Ref<ICharacterInput> m_input;
     engine::Ref<CharacterTransform> m_charTransform;
     std::vector<engine::Ref<engine::MeshRenderer>> m_renderers;   // non-players only
+    mutable AnimatorIds m_ids;
     engine::Event<> m_onFootstep;
     engine::Subscription m_clipEvents;
 };

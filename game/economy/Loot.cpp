@@ -241,9 +241,9 @@ void Loot::SetBodyDynamic(bool dynamic) {
 }
 
 void Loot::SetAllCollidersEnabled(bool enabled) {
-    std::vector<engine::Collider*> colliders;
-    GetGameObject().GetComponents(colliders);
-    for (engine::Collider* collider : colliders) collider->SetEnabled(enabled);
+    m_colliderScratch.clear();
+    GetGameObject().GetComponents(m_colliderScratch);
+    for (engine::Collider* collider : m_colliderScratch) collider->SetEnabled(enabled);
 }
 
 }  // namespace game

@@ -17,9 +17,11 @@
 #include "game/shared/LootType.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class BoxCollider;
+class Collider;
 class Rigidbody;
 }  // namespace engine
 
@@ -110,6 +112,7 @@ private:
     engine::Ref<engine::BoxCollider> m_boxCollider;
     engine::Ref<engine::Rigidbody> m_rigidbody;
     engine::Ref<RigidbodyDisabler> m_rigidbodyDisabler;
+    std::vector<engine::Collider*> m_colliderScratch;   // only during SetAllCollidersEnabled: a pickup allocates nothing
     engine::Ref<FakeChild> m_fakeChild;
     SoundCue m_collectSound;
     SoundCue m_buildSound;

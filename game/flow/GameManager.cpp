@@ -3,6 +3,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/TimeScaleManager.h"
+#include "engine/app/Engine.h"
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -270,6 +271,7 @@ void GameManager::Update() {
 
     m_autoSaveTimer.UpdateUnscaled();
     if (m_autoSaveTimer.Elapsed()) {
+        if (engine::Engine* engine = engine::Engine::CurrentOrNull()) engine->NoteFrame("auto-save");
         m_saveDataManager.Save();
         m_autoSaveTimer.Start(m_data ? m_data->m_autoSaveTimeInterval : 60.f);
     }

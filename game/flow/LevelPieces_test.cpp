@@ -1,4 +1,6 @@
 // The small components of levels: player-level gates, the new-world watcher, level exits and level lighting.
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
@@ -10,6 +12,9 @@
 #include "game/flow/SwitchLevelTrigger.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
+#include <memory>
 
 namespace game::testing {
 namespace {
@@ -101,12 +106,71 @@ TEST_F(WorldWatcher, TwoWorldsUnlockedTogetherOpenTwoWindowsInConsecutiveFrames)
     ASSERT_TRUE(watcher->IsInitialized());
     SetMainBuilding("hall0", 2);
     SetMainBuilding("hall1", 2);
+    EventManager::ProcessEventNow(Event_BuildingUpgrade(1, 2, "hall1"));
     Frames(1);
     EXPECT_THAT(Windows().openedWorlds, ::testing::ElementsAre(1));
     Frames(1);
     EXPECT_THAT(Windows().openedWorlds, ::testing::ElementsAre(1, 2));
     Frames(3);
     EXPECT_EQ(Windows().openedWorlds.size(), 2u);
+}
+
+// What tells the watcher to read the unlock table again; world 1's building record has just reached level 2.
+struct UnlockNewsCase {
+    const char* name;
+    std::function<void(GameManager&)> announce;
+    bool opensWorld;
+};
+
+class WorldWatcherNews : public WorldWatcher, public ::testing::WithParamInterface<UnlockNewsCase> {};
+
+TEST_P(WorldWatcherNews, TheTableIsReadOnlyWhenSomethingItDependsOnChanged) {
+    Build();
+    StartAndInitialise();
+    Frames(2);
+    const auto* watcher = GetWorld().FindObjectOfType<CheckForNewWorldUnlock>();
+    ASSERT_TRUE(watcher->IsInitialized());
+    const int checks = watcher->Checks();
+    Frames(30);
+    EXPECT_EQ(watcher->Checks(), checks) << "idle frames read the table";
+
+    SetMainBuilding("hall0", 2);
+    GetParam().announce(Manager());
+    Frames(3);
+    if (GetParam().opensWorld) {
+        EXPECT_THAT(Windows().openedWorlds, ::testing::ElementsAre(1));
+        EXPECT_EQ(watcher->Checks(), checks + 1);
+    } else {
+        EXPECT_TRUE(Windows().openedWorlds.empty());
+        EXPECT_EQ(watcher->Checks(), checks);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldWatcher, WorldWatcherNews, ::testing::Values(
+    UnlockNewsCase {"building_level_paid", [](GameManager&) {
+        EventManager::QueueEvent(std::make_shared<Event_BuildingUpgrade>(1, 2, "hall0"));
+    }, true},
+    UnlockNewsCase {"player_level_up", [](GameManager&) {
+        EventManager::QueueEvent(std::make_shared<Event_PlayerLevelUp>(3, 0.f));
+    }, true},
+    UnlockNewsCase {"new_level_loaded", [](GameManager&) {
+        EventManager::ProcessEventNow(LoadingScenePrefabEvent(0, 0, true));
+    }, true},
+    UnlockNewsCase {"record_saved", [](GameManager& manager) { EXPECT_TRUE(manager.SaveManager().Save()); }, true},
+    UnlockNewsCase {"old_level_about_to_go", [](GameManager&) {
+        EventManager::ProcessEventNow(LoadingScenePrefabEvent(0, 0, false));
+    }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorldWatcher, AWorldReachedThroughARealLevelSwitchOpensItsWindow) {
+    Build();
+    StartAndInitialise();
+    Frames(2);
+    SetMainBuilding("hall0", 2);
+    Manager().SwitchLevel(LevelType::Dungeon, 0, "", false);
+    ASSERT_TRUE(GetEngine().RunUntil([this] { return !Manager().IsSwitchingLevel(); }, 300));
+    Frames(2);
+    EXPECT_THAT(Windows().openedWorlds, ::testing::ElementsAre(1));
 }
 
 // ---------------------------------------------------------------------------------------------- SwitchLevelTrigger

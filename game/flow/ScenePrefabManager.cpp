@@ -147,6 +147,7 @@ bool ScenePrefabManager::NeedNavigation() {
 }
 
 void ScenePrefabManager::Load(int sceneIndex, NavigationBake bake) {
+    if (engine::Engine* engine = engine::Engine::CurrentOrNull()) engine->NoteFrame("level load");
     const int prev = m_currentSceneIndex;
     int index = std::max(sceneIndex, 0);
     if (!m_scenePrefabs.empty()) index %= static_cast<int>(m_scenePrefabs.size());

@@ -80,9 +80,11 @@ void SaveDataManager::Create(const std::filesystem::path& persistentDataFolder) 
 void SaveDataManager::ResetSaveData() {
     m_saveData = SaveData();
     m_playTime = 0;
+    ++m_recordGeneration;
 }
 
 void SaveDataManager::Load(bool& isNewInstall) {
+    ++m_recordGeneration;
     bool missing = false;
     nrbf::Result<SaveData> read = SaveDataFunctions::Read(m_filePath, &missing);
     isNewInstall = !read;
@@ -160,6 +162,7 @@ bool SaveDataManager::Save() {
 
 // Each level refreshes only its own objects; entries of other levels stay as they are.
 void SaveDataManager::SaveLevelObjects(engine::GameObject& level) {
+    ++m_recordGeneration;
     static const engine::Tag construction = engine::Tag::Of("Construction");
     static const engine::Tag lootMiner = engine::Tag::Of("LootMiner");
     static const engine::Tag building = engine::Tag::Of("Building");

@@ -112,6 +112,9 @@ public:
 
     // --- worlds, rewards, time
     bool IsMainLevelUnlocked(int mainLevelIndex) const;
+    // Moves on whenever the record is replaced or takes the level objects' state (load, reset, save), so what
+    // is derived from it need only be worked out again then.
+    uint64_t RecordGeneration() const { return m_recordGeneration; }
     void GiveReward(const Reward& reward, std::string_view unlockSource);
     // 100-ns ticks since the last save (0 if never saved; negative if the clock went back).
     int64_t GetTimeSinceLastSave() const;
@@ -138,6 +141,7 @@ private:
     void SetNotice(std::string text, bool lasts);
 
     ISaveDataEnvironment* m_environment = nullptr;
+    uint64_t m_recordGeneration = 0;
     ISkinUnlocks* m_skinUnlocks = nullptr;
     SaveDataTuning m_tuning;
     std::function<int64_t()> m_utcNow;
