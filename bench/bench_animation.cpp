@@ -4,6 +4,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/app/Engine.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
 #include "engine/log/Log.h"
 

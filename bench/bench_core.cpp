@@ -4,6 +4,7 @@
 #include "core/Events.h"
 #include "core/ObjectPool.h"
 #include "engine/app/Engine.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ProcessState.h"
 

@@ -1,5 +1,6 @@
 // Frame cost of the object model, and template copies.
 #include "engine/app/Engine.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Instantiate.h"
 #include "engine/log/Log.h"

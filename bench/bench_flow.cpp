@@ -6,6 +6,7 @@
 //     visits (the bake cache emptied, so the navmesh is baked) and for visits that take the cached bake.
 #include "app/tallowmere/GameSession.h"
 #include "bench/BenchTempFolder.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/scene/ProcessState.h"

@@ -6,6 +6,7 @@
 #include "audio/AudioManager.h"
 #include "audio/GameAudio.h"
 #include "engine/app/Engine.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Instantiate.h"

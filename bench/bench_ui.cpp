@@ -1,6 +1,7 @@
 // UI canvas cost per frame: layout and draw-list building with texts that change every frame, and a window-like
 // panel of 200 elements that does not.
 #include "engine/app/Engine.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -3,6 +3,7 @@
 // cycle is timed (the engine's whole frame: hooks, animation, layout and draw list); allocations are counted
 // from the third open on.
 #include "engine/app/Engine.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
