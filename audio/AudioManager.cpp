@@ -1,32 +1,16 @@
 #include "audio/AudioManager.h"
 
 #include "core/Events.h"
-#include "engine/scene/ProcessState.h"
+#include "game/flow/GameManager.h"
 
 namespace game {
 
-namespace {
-struct Statics {
-    AudioManager::SettingsSource settingsSource;
-    Statics() {
-        engine::ProcessState::AddReset([] { Get().settingsSource = nullptr; });
-    }
-    static Statics& Get() {
-        static Statics statics;
-        return statics;
-    }
-};
-}  // namespace
-
 AudioManager* AudioManager::Instance() { return dynamic_cast<AudioManager*>(InstanceBase()); }
-
-void AudioManager::SetSettingsSource(SettingsSource source) { Statics::Get().settingsSource = std::move(source); }
 
 const Settings& AudioManager::CurrentSettings() {
     static const Settings kNewRecord;
-    const SettingsSource& source = Statics::Get().settingsSource;
-    const Settings* settings = source ? source() : nullptr;
-    return settings ? *settings : kNewRecord;
+    const SaveData* record = GameManager::SaveRecord();
+    return record ? record->m_settings : kNewRecord;
 }
 
 bool AudioManager::IsAllowedToPlaySounds() const { return CurrentSettings().sfxOn; }

@@ -4,23 +4,17 @@
 // so the settings window's toggle is heard within a frame. It also gives the game's progress events on the bus
 // their sounds: a construction finished, a building, loot miner or player stat upgraded, a level loaded.
 //
-// The settings are read from the save record through a source the game manager sets; until one is set (and
-// whenever it has no record) a new record's settings apply: effects and music on.
+// The settings are read from the game manager's save record; without a game manager a new record's settings
+// apply: effects and music on.
 
 #include "audio/BaseAudioManager2D.h"
 #include "save/SaveData.h"
-
-#include <functional>
 
 namespace game {
 
 class AudioManager final : public BaseAudioManager2D {
 public:
-    using SettingsSource = std::function<const Settings*()>;
-
     static AudioManager* Instance();
-    // Process-wide, so it may be set before or after the manager is created.
-    static void SetSettingsSource(SettingsSource source);
 
     bool IsAllowedToPlaySounds() const override;
 

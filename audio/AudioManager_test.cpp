@@ -3,6 +3,12 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/Platform.h"
+#include "engine/testing/FileFaults.h"
+#include "engine/ui/UIComponents.h"
+#include "game/flow/FlowContent.h"
+#include "game/flow/GameManager.h"
+#include "save/manager/SaveManagerContent.h"
 
 #include <functional>
 
@@ -22,9 +28,18 @@ std::string ManagerTemplate(bool playMusic, const char* managerType = "AudioMana
                        playMusic ? "true" : "false", managerType);
 }
 
+// The audio manager reads the player's settings from the running game's record: a game manager with its save
+// in a fresh data folder, past its first frame (its complaints about the services these tests leave out are
+// cleared).
 class AudioManagerTest : public engine::TestWorld {
 protected:
     AudioManagerTest() {
+        engine::PlatformOptions platform;
+        platform.dataDir = m_dataDir.Path();
+        GetEngine().AddSystem(std::make_unique<engine::Platform>(platform));
+        engine::RegisterUIContent(Content());
+        RegisterFlowContent(Content());
+        RegisterSaveManagerContent(Content());
         engine::RegisterAudioDataTypes(Content());
         engine::RegisterAudioComponents(Content().Components());
         RegisterGameAudioContent(Content());
@@ -34,8 +49,10 @@ protected:
         testing::AddSoundTable(m_sounds, [this](const std::string& name, const std::string& json) {
             AddContent(name, json);
         });
-        AudioManager::SetSettingsSource([this] { return &m_settings; });
+        StartGame();
     }
+
+    Settings& RecordSettings() { return GameManager::SaveRecord()->m_settings; }
 
     BaseAudioManager2D& Manager(bool playMusic = false, const char* type = "AudioManager") {
         engine::GameObject& object = engine::Instantiate(*AddTemplate("audio", ManagerTemplate(playMusic, type)));
@@ -59,8 +76,29 @@ protected:
     }
 
     std::vector<testing::TestSound> m_sounds = ManagerSounds();
-    Settings m_settings;
     engine::AudioSystem* m_audio = nullptr;
+    engine::GameObject* m_game = nullptr;
+
+private:
+    void StartGame() {
+        for (const char* kind : {"Wood", "Stone", "Gold", "GoldBar"}) {
+            AddContent(std::string("loot/") + kind, std::string(R"({"object": {"name": ")") + kind + R"("}})");
+        }
+        AddContent("tuning", R"({"data": "GameManagerData", "values": {
+            "m_playerStatsByLevel": [{"movementSpeed": 1, "lootValue": 0, "maxHealth": 100, "strength": 10,
+                                      "lootCapacity": 20}],
+            "m_playerUpgradeCostByLevel": [0], "m_playerLevelCount": 1,
+            "m_mainLevelDataArray": [{"mainBuildingUUID": "hall0"}],
+            "m_lootPrefabsByType": ["loot/Wood", "loot/Stone", "loot/Gold", "loot/GoldBar"],
+            "m_lootIconsByType": ["ui/circle", "ui/circle", "ui/circle", "ui/circle"],
+            "m_buffChances": [0, 0, 0, 0], "m_buffNames": ["a", "b", "c", "d"]}})");
+        m_game = &engine::Instantiate(*AddTemplate("game", R"({"object": {"name": "Game", "components": [
+            {"type": "GameManager", "m_data": "tuning"}]}})"));
+        Frames(1);
+        m_log.Clear();
+    }
+
+    engine::testing::TemporaryFolder m_dataDir;
 };
 
 // ------------------------------------------------------------------------------------------------ bus reactions
@@ -119,7 +157,7 @@ TEST_F(AudioManagerTest, EffectsOffStartNothingWhileTheMusicFollowsItsOwnSetting
     AudioManager& audio = Game();
     Frames(1);
     audio.StartLoopSound("loop_hum");
-    m_settings.sfxOn = false;
+    RecordSettings().sfxOn = false;
     EXPECT_FALSE(audio.PlaySound("tick"));
     audio.StartLoopSound("open_window");
     EXPECT_FALSE(audio.IsLoopSoundPlaying("open_window"));
@@ -129,30 +167,33 @@ TEST_F(AudioManagerTest, EffectsOffStartNothingWhileTheMusicFollowsItsOwnSetting
 
     audio.PlayMusic("music_b");
     EXPECT_EQ(Heard(), "music_b");
-    m_settings.musicOn = false;
+    RecordSettings().musicOn = false;
     EXPECT_EQ(Heard(), "") << "silent within a frame";
     EXPECT_FALSE(audio.IsMusicPlaying());
-    m_settings.musicOn = true;
+    RecordSettings().musicOn = true;
     EXPECT_EQ(Heard(), "music_b") << "the music that was wanted comes back";
 }
 
 TEST_F(AudioManagerTest, MusicSwitchedOffBeforeTheFirstFrameNeverStarts) {
-    m_settings.musicOn = false;
+    RecordSettings().musicOn = false;
     AudioManager& audio = Game(true);
     EXPECT_FALSE(audio.MusicSource()->IsPlaying()) << "not even until the manager's first frame";
     EXPECT_EQ(Heard(), "");
-    m_settings.musicOn = true;
+    RecordSettings().musicOn = true;
     Frames(1);
     EXPECT_TRUE(audio.IsMusicPlaying());
 }
 
-TEST_F(AudioManagerTest, WithoutASettingsSourceANewRecordsSettingsApply) {
-    AudioManager::SetSettingsSource(nullptr);
+TEST_F(AudioManagerTest, WithoutAGameManagerANewRecordsSettingsApply) {
+    RecordSettings().sfxOn = false;
+    RecordSettings().musicOn = false;
     AudioManager& audio = Game(true);
-    EXPECT_TRUE(audio.PlaySound("tick"));
-    AudioManager::SetSettingsSource([] { return static_cast<const Settings*>(nullptr); });
     Frames(1);
+    ASSERT_FALSE(audio.PlaySound("tick"));
+    GetWorld().DestroyImmediate(*m_game);
+    ASSERT_EQ(GameManager::SaveRecord(), nullptr);
     EXPECT_TRUE(audio.PlaySound("tick"));
+    Frames(1);
     EXPECT_TRUE(audio.IsMusicPlaying());
 }
 
@@ -197,9 +238,9 @@ TEST_F(AudioManagerTest, CooldownRunsOnUnscaledTimeAndOnlySuccessfulPlaysCount) 
     EXPECT_TRUE(audio.PlaySoundWithCooldown("tick", 0.5f));
     EXPECT_TRUE(audio.PlaySound("tick")) << "PlaySound itself has no cooldown";
 
-    m_settings.sfxOn = false;
+    RecordSettings().sfxOn = false;
     EXPECT_FALSE(audio.PlaySoundWithCooldown("skin_equip", 0.5f));
-    m_settings.sfxOn = true;
+    RecordSettings().sfxOn = true;
     EXPECT_TRUE(audio.PlaySoundWithCooldown("skin_equip", 0.5f)) << "a refused play records no time";
 }
 

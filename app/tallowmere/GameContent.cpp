@@ -1,6 +1,5 @@
 #include "app/tallowmere/GameContent.h"
 
-#include "audio/AudioManager.h"
 #include "audio/GameAudio.h"
 #include "core/CoreComponents.h"
 #include "engine/animation/Animation.h"
@@ -13,7 +12,6 @@
 #include "game/debug/FrameRateCounter.h"
 #include "game/economy/EconomyContent.h"
 #include "game/flow/FlowContent.h"
-#include "game/flow/GameManager.h"
 #include "save/manager/SaveManagerContent.h"
 #include "ui/framework/UIFrameworkComponents.h"
 #include "ui/game/UIGameComponents.h"
@@ -35,11 +33,6 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     RegisterUIFrameworkContent(content);
     RegisterUIGameContent(content);
     RegisterGameAudioContent(content);
-    // The audio manager follows the player's switches in the game manager's save record.
-    AudioManager::SetSettingsSource([]() -> const Settings* {
-        const GameManager* manager = GameManager::Instance();
-        return manager ? &manager->SaveManager().Data().m_settings : nullptr;
-    });
     RegisterFlowContent(content);
     RegisterCharactersContent(content);
     RegisterEconomyContent(content);

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -258,6 +260,94 @@ TEST_F(ContactTest, ADroppedBoxReportsItsLandingWithContactDataAndExitsWhenLifte
     EXPECT_EQ(boxRecorder.m_journal.back(), "CollisionExit:Ground");
     EXPECT_EQ(groundRecorder.m_journal.back(), "CollisionExit:Box");
 }
+
+// ---------------------------------------------------------------- a pair that sleeps
+
+// Keeps the points of the last stay it heard, as the ground sees them.
+class StayProbe final : public Component {
+public:
+    void OnCollisionStay(const Collision& c) override {
+        ++m_stays;
+        m_points.assign(c.contacts.begin(), c.contacts.end());
+        m_impulse = c.impulse;
+    }
+    void OnCollisionExit(const Collision&) override { ++m_exits; }
+    int m_stays = 0, m_exits = 0;
+    std::vector<ContactPoint> m_points;
+    Vector3 m_impulse;
+};
+
+enum class SleeperDoes { Nothing, MovesAlong, WakesAndSlides, GroundMovesAway, LosesItsCollider, IsDestroyed };
+
+struct SleepingPairCase {
+    const char* name;
+    SleeperDoes what;
+    bool staysOn;      // the ground hears a stay every step after the change
+    bool boxTravels;   // the box ends well away from where it slept
+};
+
+void PrintTo(const SleepingPairCase& c, std::ostream* os) { *os << c.name; }
+
+class SleepingPairs : public PhysicsTestWorld, public ::testing::WithParamInterface<SleepingPairCase> {};
+
+// Once box and ground both sleep, their contact is not read again from the simulation until something about
+// the pair changes: then the points must follow the box, or the pair must end.
+TEST_P(SleepingPairs, KeepTheirContactUntilSomethingChanges) {
+    const SleepingPairCase& c = GetParam();
+    MeshCollider& ground = GroundMesh(20.f);
+    auto& probe = ground.GetGameObject().AddComponent<StayProbe>();
+    Rigidbody& box = DynamicBox("Box", {0, 0.3f, 0}, Vector3(0.5f));
+    ASSERT_TRUE(GetEngine().RunUntil([&] { return box.IsSleeping(); }, 400));
+    Steps(5);
+    ASSERT_FALSE(probe.m_points.empty());
+    const std::vector<ContactPoint> asleep = probe.m_points;
+    const Vector3 restingImpulse = probe.m_impulse;
+    const int stays = probe.m_stays;
+
+    switch (c.what) {
+    case SleeperDoes::Nothing: break;
+    case SleeperDoes::MovesAlong:
+        box.GetTransform().SetPosition(box.GetTransform().Position() + Vector3(3, 0, 0));
+        break;
+    case SleeperDoes::WakesAndSlides: box.SetVelocity({4, 0, 0}); break;
+    case SleeperDoes::GroundMovesAway: ground.GetTransform().SetPosition({0, -5, 0}); break;
+    case SleeperDoes::LosesItsCollider: box.GetComponent<BoxCollider>()->SetEnabled(false); break;
+    case SleeperDoes::IsDestroyed: GetWorld().Destroy(box.GetGameObject()); break;
+    }
+    Steps(20);
+    if (!c.staysOn) {
+        EXPECT_EQ(probe.m_exits, 1);
+        EXPECT_LE(probe.m_stays, stays + 1);   // at most the step in which the change was made
+        return;
+    }
+    EXPECT_EQ(probe.m_exits, 0);
+    EXPECT_EQ(probe.m_stays, stays + 20);
+    ASSERT_FALSE(probe.m_points.empty());
+    const float boxX = box.GetTransform().Position().x;
+    EXPECT_EQ(std::abs(boxX) > 0.5f, c.boxTravels) << boxX;
+    float meanX = 0.f;
+    for (const ContactPoint& p : probe.m_points) {
+        meanX += p.point.x / static_cast<float>(probe.m_points.size());
+        EXPECT_NEAR(p.normal.y, -1.f, 1e-3f);
+    }
+    EXPECT_NEAR(meanX, boxX, 0.15f);   // a box sliding to rest rocks a little
+    if (c.what == SleeperDoes::Nothing) {
+        EXPECT_TRUE(box.IsSleeping());
+        ASSERT_EQ(probe.m_points.size(), asleep.size());
+        for (size_t i = 0; i < asleep.size(); ++i) EXPECT_EQ(probe.m_points[i].point, asleep[i].point);
+        EXPECT_EQ(probe.m_impulse, restingImpulse);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, SleepingPairs,
+    ::testing::Values(SleepingPairCase{"StaysGoOnUnchanged", SleeperDoes::Nothing, true, false},
+                      SleepingPairCase{"AMoveRefreshesThePoints", SleeperDoes::MovesAlong, true, true},
+                      SleepingPairCase{"AWakeUpRefreshesThePoints", SleeperDoes::WakesAndSlides, true, true},
+                      SleepingPairCase{"TheGroundMovingAwayEndsIt", SleeperDoes::GroundMovesAway, false, false},
+                      SleepingPairCase{"ADisabledColliderEndsIt", SleeperDoes::LosesItsCollider, false, false},
+                      SleepingPairCase{"DestroyingTheBoxEndsIt", SleeperDoes::IsDestroyed, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Counts collisions with the "Ground" layer the way a ground checker does.
 class GroundCounter final : public Component {

@@ -15,8 +15,22 @@ uint64_t KeyOf(int a, int b) { return (static_cast<uint64_t>(a) << 32) | static_
 }  // namespace
 
 void ContactTracker::BeginStep() {
+    m_samples.swap(m_lastSamples);
+    m_raw.swap(m_lastRaw);
     m_samples.clear();
     m_raw.clear();
+}
+
+bool ContactTracker::CarryForward(int x, int y) {
+    const uint64_t key = KeyOf(std::min(x, y), std::max(x, y));
+    const auto it = std::lower_bound(m_lastSamples.begin(), m_lastSamples.end(), key,
+                                     [](const Sample& s, uint64_t k) { return s.key < k; });
+    if (it == m_lastSamples.end() || it->key != key || it->trigger) return false;
+    Sample carried = *it;
+    carried.first = static_cast<uint32_t>(m_raw.size());
+    m_raw.insert(m_raw.end(), m_lastRaw.begin() + it->first, m_lastRaw.begin() + it->first + it->count);
+    m_samples.push_back(carried);
+    return true;
 }
 
 ContactTracker::Sample& ContactTracker::SampleFor(int x, int y, bool trigger) {

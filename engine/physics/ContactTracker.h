@@ -27,6 +27,9 @@ public:
     // One contact point between the colliders in slots x and y; normal points from y towards x; impulse is the
     // solver's along it.
     void AddContact(int x, int y, const Vector3& point, const Vector3& normal, float separation, float impulse);
+    // The pair of colliders x, y is as it was last step (both sleep, nothing moved): repeats last step's points.
+    // False when the pair was not touching then.
+    bool CarryForward(int x, int y);
     // A point where trigger pair x, y overlaps.
     void AddTriggerContact(int x, int y);
     void EndStep();
@@ -87,7 +90,9 @@ private:
     std::vector<Pair> m_nextPairs;
     std::vector<Sample> m_samples;
     std::vector<Sample> m_nextSamples;
+    std::vector<Sample> m_lastSamples;    // the previous step's, sorted by key
     std::vector<ContactPoint> m_raw;      // a's side, as collected; merged ranges are appended
+    std::vector<ContactPoint> m_lastRaw;
     std::vector<ContactPoint> m_flipped;  // b's side of the collision being delivered
     std::vector<Event> m_events;
     std::vector<SortKey> m_order;

@@ -201,6 +201,7 @@ void PhysicsWorld::AddToWorld(BodyRecord& body) {
     body.layer = LayerOf(*body.object);
     m_dynamics->addRigidBody(body.body, static_cast<int>(1u << body.layer), -1);
     body.inWorld = true;
+    NoteBodyChanged(body);
     if (body.kind == BodyKind::Dynamic) body.body->activate(true);
 }
 
@@ -382,6 +383,7 @@ void PhysicsWorld::Teleport(BodyRecord& body, const Vector3& position, const Qua
     body.body->setWorldTransform(pose);
     body.body->setInterpolationWorldTransform(pose);
     body.moveRequested = false;
+    NoteBodyChanged(body);
     if (body.kind == BodyKind::Dynamic) {
         body.body->activate(true);
     } else if (body.inWorld) {
@@ -588,6 +590,7 @@ void PhysicsWorld::SyncBody(BodyRecord& body) {
         body.body->setWorldTransform(pose);
         body.body->setInterpolationWorldTransform(pose);
         body.moveRequested = false;
+        NoteBodyChanged(body);
         if (body.kind == BodyKind::Dynamic) {
             body.body->activate(true);
         } else if (!body.rigidbody && body.kind == BodyKind::Static) {
@@ -630,6 +633,7 @@ void PhysicsWorld::SyncCompoundChildren(BodyRecord& body) {
         moved = true;
     }
     if (moved) {
+        NoteBodyChanged(body);
         body.compound->recalculateLocalAabb();
         if (body.kind == BodyKind::Dynamic) body.body->activate(true);
         if (body.inWorld) m_dynamics->updateSingleAabb(body.body);
@@ -741,6 +745,11 @@ void PhysicsWorld::CollectContacts() {
             }
             continue;
         }
+        // Bullet leaves the manifold of two untouched sleepers as it was: last step's record of the pair still holds.
+        if (!trigger && object0->getUserIndex() >= 0 && object1->getUserIndex() >= 0 && Resting(object0) &&
+            Resting(object1) && m_contacts.CarryForward(object0->getUserIndex(), object1->getUserIndex())) {
+            continue;
+        }
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             const int slot0 = object0->getUserIndex() >= 0 ? object0->getUserIndex() : SlotAt(object0, point.m_index0);
@@ -756,6 +765,19 @@ void PhysicsWorld::CollectContacts() {
         }
     }
     m_contacts.EndStep();
+    ++m_contactStep;   // what callbacks change from here on counts for the next step
+}
+
+// Asleep through the whole step (or static geometry), and not added, moved or rebuilt since the last collection.
+bool PhysicsWorld::Resting(const btCollisionObject* object) const {
+    const BodyRecord* body = BodyOf(object);
+    if (!body || body->changedInStep == m_contactStep) return false;
+    switch (body->kind) {
+    case BodyKind::Static: return true;
+    case BodyKind::Kinematic: return false;
+    case BodyKind::Dynamic: return !body->awakeBeforeStep && !object->isActive();
+    }
+    return false;
 }
 
 void PhysicsWorld::Step(float dt) {

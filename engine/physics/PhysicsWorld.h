@@ -117,6 +117,7 @@ struct BodyRecord {
     bool moveRequested = false;                   // a kinematic MovePosition/MoveRotation waits for the step
     bool awakeBeforeStep = false;
     bool syncQueued = false;                      // its object or a collider's object moved since the last sync
+    uint64_t changedInStep = ~uint64_t{0};        // the last contact step in which it was added, moved or rebuilt
 
     ~BodyRecord();
     ColliderRecord* ColliderAt(int childIndex) const;
@@ -182,6 +183,8 @@ private:
     void PrepareDynamics(float dt);
     void WriteBack();
     void CollectContacts();
+    bool Resting(const btCollisionObject* object) const;
+    void NoteBodyChanged(BodyRecord& body) { body.changedInStep = m_contactStep; }
     static int SlotAt(const btCollisionObject* object, int childIndex);
 
     World& m_scene;
@@ -199,6 +202,7 @@ private:
     std::vector<BodyRecord*> m_freshStatics;   // static bodies awake for their first step
     std::array<uint32_t, 32> m_seenMatrix{};
     ContactTracker m_contacts;
+    uint64_t m_contactStep = 0;   // the step whose contacts are collected next
     bool m_stepping = false;
 };
 

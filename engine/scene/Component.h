@@ -43,7 +43,11 @@ public:
     ~Component() override;
 
     static void* operator new(std::size_t size) { return SlabAllocator::Allocate(size); }
+    static void* operator new(std::size_t size, SlabAllocator::Pool& pool) {
+        return SlabAllocator::Allocate(size, pool);
+    }
     static void operator delete(void* p, std::size_t size) { SlabAllocator::Free(p, size); }
+    static void operator delete(void* p, SlabAllocator::Pool&) { SlabAllocator::FreeFromPool(p); }
 
     GameObject& GetGameObject() const { return *m_gameObject; }
     Transform& GetTransform() const;
@@ -140,9 +144,18 @@ struct ComponentType {
     mutable std::array<std::atomic<uint8_t>, detail::kCastKeys> isA{};   // detail::CastAnswer per cast key
 };
 
+// Components of one class come from slabs of their own.
+template <class T> std::unique_ptr<Component> NewComponent() {
+    if constexpr (sizeof(T) <= SlabAllocator::kMaxSize) {
+        return std::unique_ptr<Component>(new (SlabAllocator::PoolFor<T>()) T());
+    } else {
+        return std::unique_ptr<Component>(new T());
+    }
+}
+
 template <class T> const ComponentType& ComponentTypeOf() {
     static const ComponentType type{
-        [] { return std::unique_ptr<Component>(new T()); },
+        &NewComponent<T>,
         HookMaskOf<T>(),
     };
     return type;
