@@ -27,6 +27,7 @@
 #include "game/shared/NumberFormat.h"
 #include "save/SaveDataFunctions.h"
 #include "save/manager/UUID.h"
+#include "app/tallowmere/SessionScenario.h"
 #include "sdk/SdkServices.h"
 #include "ui/framework/UIConsentWindow.h"
 #include "ui/game/GameUIManager.h"
@@ -50,33 +51,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::LogLevel;
 
-class GameScenario : public ::testing::Test {
+class GameScenario : public SessionScenario {
 protected:
-    void SetUp() override {
-        engine::Log::SetPrinting(false);
-        std::string pattern = (fs::temp_directory_path() / "tallowmere-scenario-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        m_options.headless = true;
-        m_options.fastBoot = true;
-        m_options.consent = "accept";
-        m_options.dataDir = (m_root / "data").string();
-    }
-    void TearDown() override {
-        m_session.reset();
-        fs::remove_all(m_root);
-    }
-
-    // A fresh run, as a new process would start it.
-    GameSession& Launch() {
-        m_session.reset();
-        engine::Layers::ResetToDefaults();
-        engine::ProcessState::ResetAll();
-        m_session = std::make_unique<GameSession>(m_options);
-        EXPECT_TRUE(m_session->Start());
-        return *m_session;
-    }
-    engine::Engine& Engine() { return m_session->GetEngine(); }
     bool RunUntil(const std::function<bool()>& condition, float seconds) {
         return Engine().RunUntil(condition, static_cast<int>(seconds * 60));
     }
@@ -116,9 +92,6 @@ protected:
         return nearest == trees.end() ? nullptr : *nearest;
     }
 
-    fs::path m_root;
-    CommandLine m_options;
-    std::unique_ptr<GameSession> m_session;
 
 private:
     static constexpr engine::Vector2 kStick {270.f, 760.f};

@@ -1,6 +1,6 @@
 // What the player sees of the economy on the shipped content, headless: the floating "+N" texts and their pools,
 // the cost displays over constructions, the inventory-full marker and the HUD's loot rows.
-#include "app/tallowmere/GameSession.h"
+#include "app/tallowmere/SessionScenario.h"
 #include "core/ObjectPool.h"
 #include "engine/content/EnumNames.h"
 #include "engine/log/Log.h"
@@ -36,32 +36,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HudScenario : public ::testing::Test {
+class HudScenario : public SessionScenario {
 protected:
-    void SetUp() override {
-        engine::Log::SetPrinting(false);
-        std::string pattern = (fs::temp_directory_path() / "tallowmere-hud-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        m_options.headless = true;
-        m_options.fastBoot = true;
-        m_options.consent = "accept";
-        m_options.dataDir = (m_root / "data").string();
-    }
-    void TearDown() override {
-        m_session.reset();
-        fs::remove_all(m_root);
-    }
-
+    // Started, with the consent answered and the game initialised.
     void Launch() {
-        m_session.reset();
-        engine::Layers::ResetToDefaults();
-        engine::ProcessState::ResetAll();
-        m_session = std::make_unique<GameSession>(m_options);
-        ASSERT_TRUE(m_session->Start());
+        SessionScenario::Launch();
         ASSERT_TRUE(Engine().RunUntil([] { return GameManager::IsInitialized(); }, 30 * 60));
     }
-    engine::Engine& Engine() { return m_session->GetEngine(); }
     void RunSwitch(int mainLevel) {
         GameManager::Instance()->SwitchLevel(LevelType::Peaceful, mainLevel, "", false);
         ASSERT_TRUE(Engine().RunUntil([] { return !GameManager::Instance()->IsSwitchingLevel(); }, 5 * 60));
@@ -77,9 +58,6 @@ protected:
         return used;
     }
 
-    fs::path m_root;
-    CommandLine m_options;
-    std::unique_ptr<GameSession> m_session;
 };
 
 // The unattended player chops, carries and builds for a few minutes of play: every pick-up and experience gain

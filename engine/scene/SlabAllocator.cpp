@@ -5,14 +5,6 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TALLOWMERE_PLAIN_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TALLOWMERE_PLAIN_HEAP 1
-#endif
-#endif
-
 namespace engine::SlabAllocator {
 
 namespace {

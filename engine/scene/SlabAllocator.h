@@ -6,6 +6,15 @@
 
 #include <cstddef>
 
+// Defined where the plain heap stands in for the slabs (AddressSanitizer builds).
+#if defined(__SANITIZE_ADDRESS__)
+#define TALLOWMERE_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALLOWMERE_PLAIN_HEAP 1
+#endif
+#endif
+
 namespace engine::SlabAllocator {
 
 constexpr std::size_t kMaxSize = 512;   // larger objects come from the plain heap

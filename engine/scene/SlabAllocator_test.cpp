@@ -1,16 +1,9 @@
+#include "engine/scene/SlabAllocator.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TALLOWMERE_PLAIN_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TALLOWMERE_PLAIN_HEAP 1
-#endif
-#endif
 
 namespace engine {
 namespace {
