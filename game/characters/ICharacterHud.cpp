@@ -1,26 +1,13 @@
 #include "game/characters/ICharacterHud.h"
 
-#include "engine/scene/ProcessState.h"
+#include "game/shared/RegisteredInstance.h"
 
 namespace game {
-namespace {
 
-engine::Ref<ICharacterHud>& Registered() {
-    static engine::Ref<ICharacterHud> hud = [] {
-        engine::ProcessState::AddReset([] { Registered().Reset(); });
-        return engine::Ref<ICharacterHud>();
-    }();
-    return hud;
-}
+ICharacterHud* ICharacterHud::Instance() { return RegisteredInstance<ICharacterHud>::Get(); }
 
-}  // namespace
+void ICharacterHud::Register(ICharacterHud& hud) { RegisteredInstance<ICharacterHud>::Register(hud); }
 
-ICharacterHud* ICharacterHud::Instance() { return Registered().Get(); }
-
-void ICharacterHud::Register(ICharacterHud& hud) { Registered() = engine::Ref<ICharacterHud>(&hud); }
-
-void ICharacterHud::Unregister(ICharacterHud& hud) {
-    if (Registered().Get() == &hud) Registered().Reset();
-}
+void ICharacterHud::Unregister(ICharacterHud& hud) { RegisteredInstance<ICharacterHud>::Unregister(hud); }
 
 }  // namespace game

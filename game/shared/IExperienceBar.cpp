@@ -1,26 +1,13 @@
 #include "game/shared/IExperienceBar.h"
 
-#include "engine/scene/ProcessState.h"
+#include "game/shared/RegisteredInstance.h"
 
 namespace game {
-namespace {
 
-engine::Ref<IExperienceBar>& Registered() {
-    static engine::Ref<IExperienceBar> bar = [] {
-        engine::ProcessState::AddReset([] { Registered().Reset(); });
-        return engine::Ref<IExperienceBar>();
-    }();
-    return bar;
-}
+IExperienceBar* IExperienceBar::Current() { return RegisteredInstance<IExperienceBar>::Get(); }
 
-}  // namespace
+void IExperienceBar::Register(IExperienceBar& bar) { RegisteredInstance<IExperienceBar>::Register(bar); }
 
-IExperienceBar* IExperienceBar::Current() { return Registered().Get(); }
-
-void IExperienceBar::Register(IExperienceBar& bar) { Registered() = engine::Ref<IExperienceBar>(&bar); }
-
-void IExperienceBar::Unregister(IExperienceBar& bar) {
-    if (Registered().Get() == &bar) Registered().Reset();
-}
+void IExperienceBar::Unregister(IExperienceBar& bar) { RegisteredInstance<IExperienceBar>::Unregister(bar); }
 
 }  // namespace game
