@@ -1,6 +1,7 @@
 #include "ads/GameRewardedAdButton.h"
 
-#include "ads/AdTimeManager.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/content/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -31,9 +32,7 @@ void GameRewardedAdButton::Awake() {
 void GameRewardedAdButton::Create(ClickedCallback onClicked, ClosedCallback onClosed) {
     m_onClicked = std::move(onClicked);
     m_onClosed = std::move(onClosed);
-    m_adWatcher.Destroy();
-    m_adWatcher.Create(placement, GameManager::AdMediation(), GameConstants::adIdRewarded,
-                       [this](const AdMediationClosedAdEvent& closed) { OnAdClosed(closed.resultWatched); });
+    StartWatching();
     m_interactable = true;
     m_isCreated = true;
     Refresh();
@@ -51,18 +50,44 @@ void GameRewardedAdButton::SetInteractable(bool interactable) {
 
 engine::Button* GameRewardedAdButton::GetButton() const { return m_button.Get(); }
 
+void GameRewardedAdButton::StartWatching() {
+    if (m_listening) return;
+    for (uint32_t id : {AdMediationRewardedAdShownEvent::ID, AdMediationClosedAdEvent::ID, AdMediationInfoEvent::ID}) {
+        EventManager::AddListener(this, id);
+    }
+    m_listening = true;
+    m_waitingOnAd = false;
+}
+
+void GameRewardedAdButton::StopWatching() {
+    if (!m_listening) return;
+    for (uint32_t id : {AdMediationRewardedAdShownEvent::ID, AdMediationClosedAdEvent::ID, AdMediationInfoEvent::ID}) {
+        EventManager::RemoveListener(this, id);
+    }
+    m_listening = false;
+    m_waitingOnAd = false;
+}
+
 void GameRewardedAdButton::Destroy() {
-    m_adWatcher.Destroy();
+    StopWatching();
     m_isCreated = false;
     Refresh();
 }
 
 void GameRewardedAdButton::OnDestroy() { Destroy(); }
 
+namespace {
+
+IAdMediationManager* RewardedAds() {
+    GameManager* manager = GameManager::Instance();
+    return manager ? manager->m_adMediationManager.Get() : nullptr;
+}
+
+}  // namespace
+
 bool GameRewardedAdButton::CanBePressed() const {
-    const AdTimeManager* pacing = AdTimeManager::Instance();
-    return m_isCreated && m_interactable && !IsCoolingDown() && pacing && pacing->IsAllowedToShowRewardedAd() &&
-           m_adWatcher.IsAdLoaded();
+    const IAdMediationManager* ads = RewardedAds();
+    return m_isCreated && m_interactable && !IsCoolingDown() && ads && ads->IsAdReady(GameConstants::adIdRewarded);
 }
 
 void GameRewardedAdButton::Update() {
@@ -105,10 +130,22 @@ void GameRewardedAdButton::Refresh() {
 }
 
 void GameRewardedAdButton::OnClick() {
-    if (!m_isCreated || m_adWatcher.WaitingOnAd()) return;
+    if (!m_isCreated || m_waitingOnAd) return;
     // A refused request leaves the button as it was; the player may press again.
-    m_adWatcher.StartShowAd(placement);
+    IAdMediationManager* ads = RewardedAds();
+    m_waitingOnAd = ads && ads->ShowAd(GameConstants::adIdRewarded, placement);
     if (m_onClicked) m_onClicked();
+}
+
+// Only the events of its own ad count, and only while it waits: a closed event ends the wait before the window
+// hears of it, so a second closed event of the same ad grants nothing. A display failure keeps it waiting, as the
+// ad manager tries the display again.
+void GameRewardedAdButton::OnEvent(const BaseEvent& event) {
+    if (!m_waitingOnAd) return;
+    if (const auto* closed = event.As<AdMediationClosedAdEvent>(); closed && closed->adId == GameConstants::adIdRewarded) {
+        m_waitingOnAd = false;
+        OnAdClosed(closed->resultWatched);
+    }
 }
 
 void GameRewardedAdButton::OnAdClosed(bool watched) {

@@ -17,6 +17,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "save/SaveDataFunctions.h"
+#include "sdk/LocalAdMediationSdk.h"
+#include "sdk/SdkServices.h"
 #include "ui/game/GameUIManager.h"
 #include "ui/game/HUD.h"
 #include "ui/game/UIBuffSlot.h"
@@ -31,22 +33,45 @@
 namespace game {
 namespace {
 
+// The person in front of the local ad network's full-screen ad: closes it as soon as its close button shows, or
+// once it has run to its end.
+class AdViewer final : public sdk::ILocalAdView {
+public:
+    bool m_closeEarly = false;
+    int m_opened = 0;
+    void OpenFullScreen(sdk::AdFormat, const std::string&) override { ++m_opened; }
+    void UpdateFullScreen(int, bool closeVisible, bool rewardEarned) override {
+        m_closeVisible = closeVisible;
+        m_ended = rewardEarned;
+    }
+    void CloseFullScreen() override { m_closeVisible = m_ended = false; }
+    bool TakeCloseClick() override { return m_closeVisible && (m_closeEarly || m_ended); }
+    bool TakeAdClick() override { return false; }
+    void SetBannerVisible(bool) override {}
+    bool TakeBannerClick() override { return false; }
+
+private:
+    bool m_closeVisible = false;
+    bool m_ended = false;
+};
+
 class BuffScenario : public SessionScenario {
 protected:
     void SetUp() override {
         SessionScenario::SetUp();
         m_options.seed = 7;
         m_options.adsInitDelay = 0;
-        m_options.adWatch = "finish";
     }
+    static IAdMediationManager* Ads() { return GameManager::Instance()->m_adMediationManager.Get(); }
     bool RunUntil(const std::function<bool()>& condition, float seconds) {
         return Engine().RunUntil(condition, static_cast<int>(seconds * 60));
     }
     void LaunchAndReady() {
         Launch();
+        dynamic_cast<sdk::LocalAdMediationSdk&>(sdk::SdkServices::Find()->AdMediation()).SetView(&m_viewer);
         ASSERT_TRUE(RunUntil([] { return GameManager::IsInitialized(); }, 30));
         // The rewarded ad has loaded: the offer's button can be pressed once it shows.
-        ASSERT_TRUE(RunUntil([] { return GameManager::AdMediation() && GameManager::AdMediation()->IsAdReady(1); }, 10));
+        ASSERT_TRUE(RunUntil([] { return Ads() && Ads()->IsAdReady(1); }, 10));
         Engine().RunFrames(60);   // the trees settle on the ground
     }
     static engine::GameObject& Player() { return *GameManager::CurrentLevel()->Player(); }
@@ -83,6 +108,7 @@ protected:
         Engine().RunFrames(10);
     }
     static UIGetBuff* Offer() { return GameUIManager::Instance()->GetBuffWindow(); }
+    AdViewer m_viewer;
     void PressWatch(UIGetBuff& offer) {
         ASSERT_TRUE(RunUntil([&] { return offer.m_rvButtonGetBuff->CanBePressed(); }, 5));
         offer.m_rvButtonGetBuff->GetButton()->Press();
@@ -123,8 +149,8 @@ TEST_F(BuffScenario, AWatchedAdGrantsThePickupsBuffIntoItsSlotAndTheHudShowsIt) 
 }
 
 TEST_F(BuffScenario, AnAdClosedEarlyGrantsNothingAndLeavesTheOfferOpen) {
-    m_options.adWatch = "close";
     LaunchAndReady();
+    m_viewer.m_closeEarly = true;
     BuffTrigger* pickup = FellTreesUntilAPickupDrops();
     ASSERT_NE(pickup, nullptr);
     WalkInto(*pickup);
@@ -132,6 +158,7 @@ TEST_F(BuffScenario, AnAdClosedEarlyGrantsNothingAndLeavesTheOfferOpen) {
     ASSERT_NE(offer, nullptr);
     PressWatch(*offer);
     ASSERT_TRUE(RunUntil([&] { return offer->m_rvButtonGetBuff->IsWaitingOnAd(); }, 2));
+    ASSERT_TRUE(RunUntil([&] { return m_viewer.m_opened == 1; }, 5)) << "the ad is on screen";
     ASSERT_TRUE(RunUntil([&] { return !offer->m_rvButtonGetBuff->IsWaitingOnAd(); }, 30)) << "the ad is closed early";
     Engine().RunFrames(30);
     EXPECT_FALSE(Status().HasAnyBuff());

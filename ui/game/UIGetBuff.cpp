@@ -1,6 +1,5 @@
 #include "ui/game/UIGetBuff.h"
 
-#include "ads/GameInterstitial.h"
 #include "ads/GameRewardedAdButton.h"
 #include "engine/content/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -97,7 +96,6 @@ void UIGetBuff::StartClose(FinalAction finalAction) {
     if (!IsClosing()) {
         if (GameRewardedAdButton* button = m_rvButtonGetBuff.Get()) button->Destroy();
         m_onBuffReceived = nullptr;
-        GameInterstitial::ShowNowOrNever("inter_window_closed_buff");
     }
     UIWindow::StartClose(finalAction);
 }
