@@ -59,7 +59,7 @@ class BuffScenario : public SessionScenario {
 protected:
     void SetUp() override {
         SessionScenario::SetUp();
-        m_options.seed = 7;
+        m_options.seed = 2;
         m_options.adsInitDelay = 0;
     }
     static IAdMediationManager* Ads() { return GameManager::Instance()->m_adMediationManager.Get(); }
@@ -85,18 +85,27 @@ protected:
         GameManager::CurrentSceneTransform()->GetGameObject().GetComponentsInChildren(pickups);
         return pickups;
     }
-    // Fells the level's trees segment by segment, as the axe would, until one throws out a buff pick-up.
+    // Fells trees segment by segment, as the axe would, until one throws out a buff pick-up: those of the first
+    // main-world levels in turn, which grow again when a level is entered anew, as the shipped chances are small.
     BuffTrigger* FellTreesUntilAPickupDrops() {
-        std::vector<TreeObject*> trees;
-        GameManager::CurrentLevel()->GetGameObject().GetComponentsInChildren(trees);
-        for (TreeObject* tree : trees) {
-            std::vector<Resource*> segments;
-            tree->GetGameObject().GetComponentsInChildren(segments);
-            for (Resource* segment : segments) {
-                if (segment->IsDestroyed()) continue;
-                segment->DestroyMeAndSpawnLoot(Player().GetTransform().Position());
-                Engine().RunFrames(2);
-                if (const std::vector<BuffTrigger*> dropped = Pickups(); !dropped.empty()) return dropped.front();
+        for (int visit = 0; visit < 12; ++visit) {
+            const int levelIndex = visit % 3;
+            if (levelIndex != GameManager::CurrentLevelIndex()) {
+                GameManager::Instance()->SwitchLevel(LevelType::Peaceful, levelIndex, "", false);
+                if (!RunUntil([] { return !GameManager::Instance()->IsSwitchingLevel(); }, 10)) return nullptr;
+                Engine().RunFrames(60);
+            }
+            std::vector<TreeObject*> trees;
+            GameManager::CurrentLevel()->GetGameObject().GetComponentsInChildren(trees);
+            for (TreeObject* tree : trees) {
+                std::vector<Resource*> segments;
+                tree->GetGameObject().GetComponentsInChildren(segments);
+                for (Resource* segment : segments) {
+                    if (segment->IsDestroyed()) continue;
+                    segment->DestroyMeAndSpawnLoot(Player().GetTransform().Position());
+                    Engine().RunFrames(2);
+                    if (const std::vector<BuffTrigger*> dropped = Pickups(); !dropped.empty()) return dropped.front();
+                }
             }
         }
         return nullptr;
