@@ -1,5 +1,6 @@
 #include "app/tallowmere/GameContent.h"
 
+#include "ads/AdsContent.h"
 #include "audio/GameAudio.h"
 #include "core/CoreComponents.h"
 #include "engine/animation/Animation.h"
@@ -38,6 +39,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     RegisterFlowContent(content);
     RegisterCharactersContent(content);
     RegisterEconomyContent(content);
+    RegisterAdsContent(content);
     RegisterSaveManagerContent(content);
     components.Register<FrameRateCounter>("FrameRateCounter");
 }

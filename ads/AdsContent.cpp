@@ -1,0 +1,13 @@
+#include "ads/AdsContent.h"
+
+#include "ads/AdMediationManager.h"
+#include "engine/content/ContentLibrary.h"
+
+namespace game {
+
+void RegisterAdsContent(engine::ContentLibrary& content) {
+    engine::ComponentRegistry& components = content.Components();
+    components.Register<AdMediationManager>("AdMediationManager");
+}
+
+}  // namespace game
