@@ -1,6 +1,7 @@
 #include "ads/AdMediationManager.h"
 
 #include "ads/AdTestSdk.h"
+#include "ads/AdWatcher.h"
 #include "engine/testing/TestWorld.h"
 #include "sdk/LocalAnalyticsSdks.h"
 
@@ -242,6 +243,50 @@ TEST_F(AdManagerTest, ARewardFromAnEarlierShowDoesNotCountForTheNext) {
     Frames(40);
     EXPECT_EQ(m_events.Count("closed 1 watched"), 1);
     EXPECT_EQ(m_events.Count("closed 1"), 1);
+}
+
+// ---------------------------------------------------------------------------------------------- watchers
+
+TEST_F(AdManagerTest, AWatcherFollowsOnlyItsOwnAdFromAnAcceptedRequestToItsClose) {
+    RewardedAdWatcher watcher;
+    EXPECT_FALSE(watcher.StartShowAd("rv_x")) << "not created";
+    std::vector<std::string> seen;
+    watcher.Create("rv_pet", m_manager, 1, [&](const AdMediationClosedAdEvent& e) {
+        seen.push_back(e.resultWatched ? "closed watched" : "closed");
+    });
+    const engine::Subscription shown = watcher.OnAdShown().Subscribe([&] { seen.push_back("shown"); });
+    const engine::Subscription failed = watcher.OnFailedToShow().Subscribe([&] { seen.push_back("failed"); });
+    EXPECT_FALSE(watcher.StartShowAd("rv_pet")) << "the uninitialised manager refuses";
+    EXPECT_FALSE(watcher.WaitingOnAd());
+    StartLoaded();
+    EXPECT_TRUE(watcher.IsAdLoaded());
+    EventManager::ProcessEventNow(AdMediationClosedAdEvent(1, true, false));
+    EXPECT_TRUE(seen.empty()) << "not waiting yet";
+    ASSERT_TRUE(watcher.StartShowAd("rv_pet"));
+    EXPECT_FALSE(watcher.StartShowAd("rv_pet")) << "already waiting";
+    Frames(1);
+    EXPECT_FALSE(watcher.IsAdLoaded()) << "pending";
+    m_sdk.ready[kRewarded] = false;
+    m_sdk.listener->OnAdDisplayFailed(AdFormat::Rewarded, kRewarded, -23);
+    EventManager::ProcessEventNow(AdMediationInfoEvent(1, 0));                 // a load failure: not a display
+    EventManager::ProcessEventNow(AdMediationClosedAdEvent(0, false, false));  // another ad
+    EventManager::ProcessEventNow(AdMediationUnrewardedAdShownEvent(1));        // not the rewarded kind
+    EXPECT_TRUE(watcher.WaitingOnAd()) << "the manager retries the display";
+    Frames(10);
+    m_sdk.Load(kRewarded, AdFormat::Rewarded);
+    Frames(10);
+    m_sdk.listener->OnAdDisplayed(AdFormat::Rewarded, kRewarded);
+    m_sdk.listener->OnRewardedAdReceivedReward(kRewarded);
+    m_sdk.listener->OnAdHidden(AdFormat::Rewarded, kRewarded);
+    EXPECT_FALSE(watcher.WaitingOnAd());
+    EXPECT_EQ(seen, (std::vector<std::string>{"failed", "shown", "closed watched"}));
+    watcher.Destroy();
+    Frames(1);
+    m_sdk.Load(kRewarded, AdFormat::Rewarded);
+    Frames(1);
+    EXPECT_FALSE(watcher.StartShowAd("rv_pet")) << "destroyed";
+    EventManager::ProcessEventNow(AdMediationClosedAdEvent(1, true, false));
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 // ---------------------------------------------------------------------------------------------- banner, revenue

@@ -1,6 +1,7 @@
 #include "ads/AdsContent.h"
 
 #include "ads/AdMediationManager.h"
+#include "ads/GameAdTimeManager.h"
 #include "ads/GameRewardedAdButton.h"
 #include "engine/content/ContentLibrary.h"
 
@@ -9,6 +10,7 @@ namespace game {
 void RegisterAdsContent(engine::ContentLibrary& content) {
     engine::ComponentRegistry& components = content.Components();
     components.Register<AdMediationManager>("AdMediationManager");
+    components.Register<GameAdTimeManager>("GameAdTimeManager");
     components.Register<GameRewardedAdButton>("GameRewardedAdButton");
 }
 

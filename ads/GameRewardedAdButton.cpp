@@ -1,6 +1,5 @@
 #include "ads/GameRewardedAdButton.h"
 
-#include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/content/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -14,6 +13,15 @@
 #include <cmath>
 
 namespace game {
+
+namespace {
+
+IAdMediationManager* RewardedAds() {
+    GameManager* manager = GameManager::Instance();
+    return manager ? manager->m_adMediationManager.Get() : nullptr;
+}
+
+}  // namespace
 
 void GameRewardedAdButton::Describe(engine::Fields<GameRewardedAdButton>& f) {
     f("placement", &GameRewardedAdButton::placement)("m_cooldown", &GameRewardedAdButton::m_cooldown)(
@@ -32,7 +40,11 @@ void GameRewardedAdButton::Awake() {
 void GameRewardedAdButton::Create(ClickedCallback onClicked, ClosedCallback onClosed) {
     m_onClicked = std::move(onClicked);
     m_onClosed = std::move(onClosed);
-    StartWatching();
+    m_adWatcher.Destroy();
+    // A closed event ends the watcher's wait before the window hears of it, so a second closed event of the same
+    // ad grants nothing.
+    m_adWatcher.Create(placement, RewardedAds(), GameConstants::adIdRewarded,
+                       [this](const AdMediationClosedAdEvent& closed) { OnAdClosed(closed.resultWatched); });
     m_interactable = true;
     m_isCreated = true;
     Refresh();
@@ -50,44 +62,20 @@ void GameRewardedAdButton::SetInteractable(bool interactable) {
 
 engine::Button* GameRewardedAdButton::GetButton() const { return m_button.Get(); }
 
-void GameRewardedAdButton::StartWatching() {
-    if (m_listening) return;
-    for (uint32_t id : {AdMediationRewardedAdShownEvent::ID, AdMediationClosedAdEvent::ID, AdMediationInfoEvent::ID}) {
-        EventManager::AddListener(this, id);
-    }
-    m_listening = true;
-    m_waitingOnAd = false;
-}
-
-void GameRewardedAdButton::StopWatching() {
-    if (!m_listening) return;
-    for (uint32_t id : {AdMediationRewardedAdShownEvent::ID, AdMediationClosedAdEvent::ID, AdMediationInfoEvent::ID}) {
-        EventManager::RemoveListener(this, id);
-    }
-    m_listening = false;
-    m_waitingOnAd = false;
-}
-
 void GameRewardedAdButton::Destroy() {
-    StopWatching();
+    m_adWatcher.Destroy();
     m_isCreated = false;
     Refresh();
 }
 
 void GameRewardedAdButton::OnDestroy() { Destroy(); }
 
-namespace {
-
-IAdMediationManager* RewardedAds() {
-    GameManager* manager = GameManager::Instance();
-    return manager ? manager->m_adMediationManager.Get() : nullptr;
-}
-
-}  // namespace
-
+// Beyond the pacing's rule the ad must be loaded: with ads that never start, or no ad to fill, the button keeps
+// its not-ready look.
 bool GameRewardedAdButton::CanBePressed() const {
-    const IAdMediationManager* ads = RewardedAds();
-    return m_isCreated && m_interactable && !IsCoolingDown() && ads && ads->IsAdReady(GameConstants::adIdRewarded);
+    const IAdPacing* pacing = GameManager::AdPacing();
+    return m_isCreated && m_interactable && !IsCoolingDown() && pacing && pacing->IsAllowedToShowRewardedAd() &&
+           m_adWatcher.IsAdLoaded();
 }
 
 void GameRewardedAdButton::Update() {
@@ -130,22 +118,10 @@ void GameRewardedAdButton::Refresh() {
 }
 
 void GameRewardedAdButton::OnClick() {
-    if (!m_isCreated || m_waitingOnAd) return;
+    if (!m_isCreated || m_adWatcher.WaitingOnAd()) return;
     // A refused request leaves the button as it was; the player may press again.
-    IAdMediationManager* ads = RewardedAds();
-    m_waitingOnAd = ads && ads->ShowAd(GameConstants::adIdRewarded, placement);
+    m_adWatcher.StartShowAd(placement);
     if (m_onClicked) m_onClicked();
-}
-
-// Only the events of its own ad count, and only while it waits: a closed event ends the wait before the window
-// hears of it, so a second closed event of the same ad grants nothing. A display failure keeps it waiting, as the
-// ad manager tries the display again.
-void GameRewardedAdButton::OnEvent(const BaseEvent& event) {
-    if (!m_waitingOnAd) return;
-    if (const auto* closed = event.As<AdMediationClosedAdEvent>(); closed && closed->adId == GameConstants::adIdRewarded) {
-        m_waitingOnAd = false;
-        OnAdClosed(closed->resultWatched);
-    }
 }
 
 void GameRewardedAdButton::OnAdClosed(bool watched) {

@@ -7,7 +7,7 @@
 // After a watched ad an optional cooldown (real time) keeps it off and may show its time left.
 
 #include "ads/IRewardedAdButton.h"
-#include "core/IEventListener.h"
+#include "ads/AdWatcher.h"
 #include "core/Timer.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Component.h"
@@ -27,7 +27,7 @@ namespace game {
 
 class UIElement;
 
-class GameRewardedAdButton final : public engine::Component, public IRewardedAdButton, public IEventListener {
+class GameRewardedAdButton final : public engine::Component, public IRewardedAdButton {
 public:
     static void Describe(engine::Fields<GameRewardedAdButton>& f);
     std::string placement;                                        // the rewarded placement name
@@ -47,7 +47,7 @@ public:
     void Destroy();
 
     bool IsCreated() const { return m_isCreated; }
-    bool IsWaitingOnAd() const { return m_waitingOnAd; }
+    bool IsWaitingOnAd() const { return m_adWatcher.WaitingOnAd(); }
     bool IsCoolingDown() const { return m_cooldownTimer.State() == TimerState::Running; }
     // What a player can do with it now: created, interactable, no cooldown, a rewarded ad allowed.
     bool CanBePressed() const;
@@ -55,12 +55,8 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    // The rewarded ad's shown, info and closed events while it waits on its ad.
-    void OnEvent(const BaseEvent& event) override;
 
 private:
-    void StartWatching();
-    void StopWatching();
     void OnClick();
     void OnAdClosed(bool watched);
     void Refresh();
@@ -72,8 +68,7 @@ private:
     engine::Ref<engine::Button> m_button;
     engine::Ref<UIElement> m_window;   // the element it sits in, if any
     bool m_interactable = true;
-    bool m_listening = false;
-    bool m_waitingOnAd = false;   // from an accepted show request to the closed event of its ad
+    RewardedAdWatcher m_adWatcher;
     Timer m_cooldownTimer;
     bool m_isCreated = false;
     int m_shownCooldownSeconds = -1;

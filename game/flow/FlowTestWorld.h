@@ -209,6 +209,7 @@ protected:
         platform.dataDir = m_dataDir;
         m_platform = &engine.AddSystem(std::make_unique<engine::Platform>(platform));
         sdk::SdkOptions services;
+        services.ads = m_adsOptions;
         services.ads.initDelaySeconds = m_adsDelay;
         services.ads.neverInitialize = m_adsNever;
         m_services = &engine.AddSystem(std::make_unique<sdk::SdkServices>(GetTime(), *m_platform, services));
@@ -268,7 +269,8 @@ protected:
             {"type": "GameManager", "m_data": "tuning", "m_loadingScreenFadeAnim": "fade",
              "m_saveDataManager": {"m_skinTable": "skins", "m_startGoldCount": 10},
              "m_cameraStartup": {"ref": "StartupCamera"},
-             "m_adMediationManager": {"ref": "Ads", "component": "FakeAds"},
+             "m_adMediationManager": {"ref": "Ads", "component": ")" + m_adManagerType + R"("},)" +
+             (m_adPacingType.empty() ? "" : R"("m_adTimeManager": {"ref": "Ads", "component": ")" + m_adPacingType + "\"},") + R"(
              "m_objPoolsLoot": [{"ref": "Pools/Wood"}, {"ref": "Pools/Stone"}, {"ref": "Pools/Gold"},
                                 {"ref": "Pools/GoldBar"}],
              "m_objPoolTextLootCollected": {"ref": "Pools/LootText"}, "m_objPoolTextDamage": {"ref": "Pools/Damage"},
@@ -283,7 +285,8 @@ protected:
                 {"name": "GoldBar", "components": [{"type": "ObjectPool", "m_prefab": "loot/goldbar", "m_capacity": 3}]},
                 {"name": "LootText", "components": [{"type": "ObjectPool", "m_prefab": "text/loot", "m_capacity": 4}]},
                 {"name": "Damage", "components": [{"type": "ObjectPool", "m_prefab": "text/damage", "m_capacity": 4}]}]},
-            {"name": "Ads", "components": [{"type": "FakeAds"}]},
+            {"name": "Ads", "components": [{"type": ")" + m_adManagerType + "\"}" +
+                (m_adPacingJson.empty() ? "" : ", " + m_adPacingJson) + R"(]},
             {"name": "UI", "components": [{"type": "ConsentGate"}]},
             {"name": "LoadingPanel", "components": [{"type": "LoadingPanel"}]},
             {"name": "StartupCamera"})" + gameExtras + R"(]}})");
@@ -329,6 +332,11 @@ protected:
     fs::path m_dataDir;
     float m_adsDelay = 0;
     bool m_adsNever = false;
+    sdk::LocalAdMediationOptions m_adsOptions;   // the rest of the local ad network's settings
+    // The ad manager and pacing of the game object: their component types, and the pacing's JSON.
+    std::string m_adManagerType = "FakeAds";
+    std::string m_adPacingType;
+    std::string m_adPacingJson;
     engine::Platform* m_platform = nullptr;
     sdk::SdkServices* m_services = nullptr;
     HeldConsentDialog m_dialog;

@@ -96,6 +96,7 @@ void UIGetBuff::StartClose(FinalAction finalAction) {
     if (!IsClosing()) {
         if (GameRewardedAdButton* button = m_rvButtonGetBuff.Get()) button->Destroy();
         m_onBuffReceived = nullptr;
+        if (IAdPacing* pacing = GameManager::AdPacing()) pacing->ShowNowOrNever("inter_window_closed_buff");
     }
     UIWindow::StartClose(finalAction);
 }

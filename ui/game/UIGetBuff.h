@@ -1,7 +1,7 @@
 #pragma once
 // The offer window of a buff pick-up: the buff's icon, its title and how long it lasts, a rewarded-ad button and a
 // close button. An ad watched to the end grants the buff to the player, tells the pick-up and closes the window;
-// an ad closed early grants nothing and leaves the offer open.
+// an ad closed early grants nothing and leaves the offer open. Closing asks for the window-closed interstitial.
 
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Ref.h"
