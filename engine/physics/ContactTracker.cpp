@@ -137,7 +137,9 @@ void ContactTracker::CompactPoints() {
     m_points.swap(m_compacted);
 }
 
-void ContactTracker::EndStep() {
+void ContactTracker::EndStep(bool quiet) {
+    m_quiet = quiet;
+    m_replayValid = false;
     MergeDuplicateSamples();
     CompactPoints();
     m_events.clear();
@@ -159,8 +161,10 @@ void ContactTracker::EndStep() {
             Pair fresh{s.key, s.a, s.b, s.trigger};
             m_nextPairs.push_back(fresh);
             m_events.push_back({Phase::Enter, fresh, static_cast<int>(i), index});
+            m_quiet = false;
         }
     }
+    if (old < m_pairs.size()) m_quiet = false;
     for (; old < m_pairs.size(); ++old) m_events.push_back({Phase::Exit, m_pairs[old], -1, 0});
     m_pairs.swap(m_nextPairs);
     m_changesAtEndStep = m_changes;
@@ -179,8 +183,28 @@ ContactTracker::Pair* ContactTracker::PairOf(const Event& e) {
 
 void ContactTracker::Dispatch() {
     m_dispatching = true;
-    for (size_t i = 0; i < m_events.size(); ++i) {
+    const uint64_t changes = m_changes, version = m_scene.ComponentsVersion();
+    m_writing = m_quiet;
+    if (m_writing) m_replay.clear();
+    DispatchFrom(0);
+    if (m_writing && m_changes == changes && m_scene.ComponentsVersion() == version) {
+        // The point store has stopped growing: the contacts can point into it now.
+        for (Delivery& d : m_replay) {
+            d.collision.contacts = std::span<const ContactPoint>(m_points.data() + d.first, d.collision.contacts.size());
+        }
+        m_replayValid = true;
+        m_replayChanges = changes;
+        m_replayVersion = version;
+    }
+    m_writing = false;
+    m_dispatching = false;
+    m_events.clear();
+}
+
+void ContactTracker::DispatchFrom(size_t first) {
+    for (size_t i = first; i < m_events.size(); ++i) {
         Event& e = m_events[i];
+        m_event = static_cast<uint32_t>(i);
         for (const bool sideA : {true, false}) {
             bool& done = sideA ? e.doneA : e.doneB;
             if (done) continue;
@@ -198,8 +222,49 @@ void ContactTracker::Dispatch() {
             DeliverSide(e, sideA);
         }
     }
+}
+
+bool ContactTracker::CanReplay() const {
+    return m_replayValid && m_changes == m_replayChanges && m_scene.ComponentsVersion() == m_replayVersion;
+}
+
+void ContactTracker::Replay() {
+    const uint64_t changes = m_changes, version = m_scene.ComponentsVersion();
+    m_dispatching = true;
+    for (const Delivery& d : m_replay) {
+        if (!d.component->IsActiveAndEnabled()) continue;
+        if (d.trigger) {
+            d.component->OnTriggerStay(*d.collision.collider);
+        } else {
+            d.component->OnCollisionStay(d.collision);
+        }
+        if (m_changes != changes || m_scene.ComponentsVersion() != version) {
+            ResumeAfter(d, changes, version);
+            break;
+        }
+    }
     m_dispatching = false;
     m_events.clear();
+}
+
+// A replayed callback changed the world: the rest of the step goes as the ordinary dispatch would have taken it,
+// from the component after the one that made the change.
+void ContactTracker::ResumeAfter(const Delivery& d, uint64_t changes, uint64_t version) {
+    m_replayValid = false;
+    m_events.clear();
+    for (uint32_t i = 0; i < m_samples.size(); ++i) {
+        const Sample& s = m_samples[i];
+        const bool done = i < d.event;
+        m_events.push_back({Phase::Stay, Pair{s.key, s.a, s.b, s.trigger}, static_cast<int>(i), i, done, done});
+    }
+    m_changesAtEndStep = changes;   // the pair table was as EndStep left it until now
+    Event& e = m_events[d.event];
+    e.doneA = true;
+    e.doneB = !d.sideA;
+    m_event = d.event;
+    const Resume resume{d.target, d.component, d.nextListed, d.next, changes, version};
+    DeliverSide(e, d.sideA, &resume);
+    DispatchFrom(d.event);
 }
 
 void ContactTracker::Forget(const ColliderRecord& record) {
@@ -229,14 +294,14 @@ void ContactTracker::Forget(const ColliderRecord& record) {
     m_owed.resize(owedFrom);
 }
 
-void ContactTracker::DeliverSide(const Event& e, bool sideA) {
+void ContactTracker::DeliverSide(const Event& e, bool sideA, const Resume* resume) {
     const int self = sideA ? e.pair.a : e.pair.b;
     const int other = sideA ? e.pair.b : e.pair.a;
     ColliderRecord* selfRecord = m_slots[self].get();
     const ColliderRecord* otherRecord = m_slots[other].get();
     if (!selfRecord || !otherRecord) return;
     Sample* sample = e.sample >= 0 ? &m_samples[e.sample] : nullptr;
-    Deliver(*selfRecord, *otherRecord, e.phase, e.pair.trigger, sample, sideA);
+    Deliver(*selfRecord, *otherRecord, e.phase, e.pair.trigger, sample, sideA, resume);
 }
 
 // Both the collider's object and, when it hangs below its rigid body, the body's object hear about its contacts.
@@ -277,6 +342,18 @@ uint8_t ContactTracker::ListenersOf(ColliderRecord& record) const {
     return mask;
 }
 
+void ContactTracker::WriteDown(Component& c, const Collision& collision, Collider* triggerOther, bool sideA,
+                               int target, size_t nextListed, size_t next) {
+    Delivery d{&c, collision, 0, m_event, triggerOther != nullptr, sideA, static_cast<uint8_t>(target),
+               static_cast<uint8_t>(nextListed), static_cast<uint8_t>(next)};
+    if (triggerOther) {
+        d.collision.collider = triggerOther;
+    } else {
+        d.first = static_cast<uint32_t>(collision.contacts.data() - m_points.data());
+    }
+    m_replay.push_back(d);
+}
+
 // The sample's points as one side sees them; b's side is turned round once and kept with the sample.
 const ContactPoint* ContactTracker::PointsFor(Sample& sample, bool sideA) {
     if (sideA) return m_points.data() + sample.first;
@@ -291,13 +368,13 @@ const ContactPoint* ContactTracker::PointsFor(Sample& sample, bool sideA) {
 }
 
 void ContactTracker::Deliver(ColliderRecord& self, const ColliderRecord& other, Phase phase, bool trigger,
-                             Sample* sample, bool sideA) {
+                             Sample* sample, bool sideA, const Resume* resume) {
     const uint8_t listens = phase == Phase::Stay ? (trigger ? kHookTriggerStay : kHookCollisionStay)
                                                  : (trigger ? kHookTriggerContacts : kHookCollisionContacts);
     // Most contacts (loot on the ground, stacked logs) have nobody listening: skip building their data.
     if (!(ListenersOf(self) & listens)) return;
     // Copied: a callback may remove this collider, and its record may then serve another one.
-    const uint64_t listedVersion = self.listenersVersion;
+    const uint64_t listedVersion = resume ? resume->version : self.listenersVersion;
     const std::array<Component*, ColliderRecord::kListedListeners> listed = self.listenerComponents;
     const std::array<uint8_t, ColliderRecord::kListedListeners> listedIndex = self.listenerIndex;
     const ObjectId targets[2] = {self.listenerObjectIds[0], self.listenerObjectIds[1]};
@@ -323,8 +400,8 @@ void ContactTracker::Deliver(ColliderRecord& self, const ColliderRecord& other, 
         }
     }
     const ObjectId otherId = other.id;
-    const uint64_t changesBefore = m_changes;
-    for (int t = 0; t < 2; ++t) {
+    const uint64_t changesBefore = resume ? resume->changes : m_changes;
+    for (int t = resume ? resume->target : 0; t < 2; ++t) {
         const ObjectId target = targets[t];
         if (!target) continue;
         // The records' objects live as long as the records; once a callback has removed something, the loop below
@@ -337,7 +414,14 @@ void ContactTracker::Deliver(ColliderRecord& self, const ColliderRecord& other, 
         size_t nextListed = 0;
         const Component* lastSeen = nullptr;
         size_t next = 0;
-        for (bool firstLook = true;; firstLook = false) {
+        bool firstLook = true;
+        if (resume && t == resume->target) {
+            nextListed = resume->nextListed;
+            lastSeen = resume->after;
+            next = resume->next;
+            firstLook = false;
+        }
+        for (;; firstLook = false) {
             if (m_changes != seen) {
                 // A callback removed a collider or body: either side may be gone, deactivated or out of contact.
                 seen = m_changes;
@@ -350,7 +434,8 @@ void ContactTracker::Deliver(ColliderRecord& self, const ColliderRecord& other, 
                 break;
             }
             Component* c = nullptr;
-            if (useList && m_scene.ComponentsVersion() == listedVersion) {
+            const bool listedNow = useList && m_scene.ComponentsVersion() == listedVersion;
+            if (listedNow) {
                 if (nextListed == listedCount[t]) break;
                 const size_t k = listedFirst[t] + nextListed++;
                 c = listed[k];
@@ -367,7 +452,16 @@ void ContactTracker::Deliver(ColliderRecord& self, const ColliderRecord& other, 
                 if (next >= components.size()) break;
                 c = components[next++].get();
             }
-            if (!(c->HookMask() & listens) || !c->IsActiveAndEnabled()) continue;
+            if (!(c->HookMask() & listens)) continue;
+            if (m_writing) {
+                // Written down whether enabled or not: the replay asks again, as this loop does.
+                if (listedNow && phase == Phase::Stay && m_changes == changesBefore) {
+                    WriteDown(*c, collision, trigger ? other.collider : nullptr, sideA, t, nextListed, next);
+                } else {
+                    m_writing = false;   // an order the replay cannot follow: this step is not written down
+                }
+            }
+            if (!c->IsActiveAndEnabled()) continue;
             if (trigger) {
                 switch (phase) {
                 case Phase::Enter: c->OnTriggerEnter(*other.collider); break;

@@ -9,6 +9,11 @@
 // Contact points live in one store that is kept from step to step: a pair carried forward (both sides asleep)
 // keeps its points, and the copy turned round for its second side, without copying them; the store is compacted
 // when dead points outweigh the live ones. Pairs that nobody hears collect no points at all.
+//
+// A world at rest (nothing awake, nothing added, moved or rebuilt) has the same contacts step after step. The
+// dispatch of such a step writes down the stays it delivers; the next such step delivers them again from that list
+// (Replay) without reading the manifolds, as long as no collider, body or component has come or gone since. A
+// callback that changes any of that hands the rest of the step back to the ordinary dispatch.
 
 #include "engine/math/Math.h"
 #include "engine/physics/Collision.h"
@@ -19,6 +24,8 @@
 
 namespace engine {
 
+class Collider;
+class Component;
 struct ColliderRecord;
 class World;
 
@@ -36,8 +43,14 @@ public:
     bool CarryForward(int x, int y);
     // A point where trigger pair x, y overlaps.
     void AddTriggerContact(int x, int y);
-    void EndStep();
+    // quiet: nothing in the world was awake, added, moved or rebuilt in the step, so its contacts are last step's.
+    void EndStep(bool quiet);
     void Dispatch();
+    // In a quiet step after a quiet step, whether the stays the last dispatch wrote down still hold: no collider,
+    // body or component has come or gone since. If not, the step is collected and dispatched as usual.
+    bool CanReplay() const;
+    // Delivers them again, in place of collecting and dispatching.
+    void Replay();
     // The collider leaves the simulation: delivers its pending exits.
     void Forget(const ColliderRecord& record);
 
@@ -78,6 +91,25 @@ private:
         uint32_t index;    // of the pair in m_pairs while nothing has changed
         bool doneA = false, doneB = false;
     };
+    // A stay the last quiet dispatch delivered, with what is needed to carry on from it should a replayed
+    // callback change something.
+    struct Delivery {
+        Component* component;
+        Collision collision;   // for a trigger, only its collider: the other one
+        uint32_t first;        // where the contacts start in m_points
+        uint32_t event;
+        bool trigger, sideA;
+        uint8_t target;        // 0: the collider's object, 1: its rigid body's
+        uint8_t nextListed;    // in the side's listed components, after this one
+        uint8_t next;          // in the object's component list, after this one
+    };
+    // Where a delivery that was cut short by a change carries on.
+    struct Resume {
+        int target;
+        const Component* after;
+        uint8_t nextListed, next;
+        uint64_t changes, version;   // as they were when the delivery was written down
+    };
     struct SortKey {
         uint64_t key;
         uint32_t sample;
@@ -88,9 +120,13 @@ private:
     const Sample* LastSample(uint64_t key) const;
     void MergeDuplicateSamples();
     void CompactPoints();
-    void DeliverSide(const Event& e, bool sideA);
+    void DispatchFrom(size_t first);
+    void ResumeAfter(const Delivery& d, uint64_t changes, uint64_t version);
+    void DeliverSide(const Event& e, bool sideA, const Resume* resume = nullptr);
     void Deliver(ColliderRecord& self, const ColliderRecord& other, Phase phase, bool trigger, Sample* sample,
-                 bool sideA);
+                 bool sideA, const Resume* resume);
+    void WriteDown(Component& c, const Collision& collision, Collider* triggerOther, bool sideA, int target,
+                   size_t nextListed, size_t next);
     const ContactPoint* PointsFor(Sample& sample, bool sideA);
     uint8_t ListenersOf(ColliderRecord& record) const;
     bool AnyoneHears(int a, int b) const;
@@ -113,6 +149,12 @@ private:
     // without a search, as Bullet lists the manifolds in the same order step after step.
     std::vector<uint32_t> m_merged;
     std::vector<uint32_t> m_lastMerged;
+    std::vector<Delivery> m_replay;   // the stays of the last quiet dispatch, when m_replayValid
+    bool m_quiet = false;             // the step being dispatched
+    bool m_writing = false;           // its stays are being written down
+    bool m_replayValid = false;
+    uint64_t m_replayChanges = 0, m_replayVersion = 0;   // m_changes and the component version m_replay is for
+    uint32_t m_event = 0;             // the event being delivered
     uint64_t m_changes = 0;          // bumped by every removal
     uint64_t m_changesAtEndStep = 0;
     bool m_dispatching = false;

@@ -700,10 +700,12 @@ void PhysicsWorld::QueueSync(BodyRecord& body) {
     m_syncQueue.push_back(&body);
 }
 
-void PhysicsWorld::PrepareDynamics(float dt) {
+bool PhysicsWorld::PrepareDynamics(float dt) {
+    bool still = true;
     for (auto& record : m_bodies) {
         BodyRecord& body = *record;
         if (body.kind != BodyKind::Dynamic) {
+            still = still && body.kind == BodyKind::Static;
             body.velocityBeforeStep = body.kind == BodyKind::Kinematic ? FromBullet(body.body->getLinearVelocity())
                                                                        : Vector3{};
             continue;
@@ -714,6 +716,7 @@ void PhysicsWorld::PrepareDynamics(float dt) {
             body.velocityBeforeStep = {};
             continue;
         }
+        still = false;
         const Rigidbody& rigidbody = *body.rigidbody;
         if (rigidbody.Drag() > 0.f) {
             b.setLinearVelocity(b.getLinearVelocity() * std::max(0.f, 1.f - rigidbody.Drag() * dt));
@@ -723,15 +726,18 @@ void PhysicsWorld::PrepareDynamics(float dt) {
         }
         body.velocityBeforeStep = FromBullet(b.getLinearVelocity());
     }
+    return still;
 }
 
-void PhysicsWorld::WriteBack() {
+bool PhysicsWorld::WriteBack() {
+    bool anyMoved = false;
     for (auto& record : m_bodies) {
         BodyRecord& body = *record;
         if (!body.rigidbody) continue;
         const bool moved = body.kind == BodyKind::Dynamic ? body.awakeBeforeStep || body.body->isActive()
                                                           : body.moveRequested;
         if (!moved) continue;
+        anyMoved = true;
         body.moveRequested = false;
         btRigidBody& b = *body.body;
         Transform& transform = body.object->GetTransform();
@@ -755,9 +761,10 @@ void PhysicsWorld::WriteBack() {
         }
         body.seenWorld = transform.WorldMatrix();
     }
+    return anyMoved;
 }
 
-void PhysicsWorld::CollectContacts() {
+void PhysicsWorld::CollectContacts(bool quiet) {
     m_contacts.BeginStep();
     const int manifolds = m_dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -797,8 +804,7 @@ void PhysicsWorld::CollectContacts() {
                                   point.getAppliedImpulse());
         }
     }
-    m_contacts.EndStep();
-    ++m_contactStep;   // what callbacks change from here on counts for the next step
+    m_contacts.EndStep(quiet);
 }
 
 // Asleep through the whole step (or static geometry), and not added, moved or rebuilt since the last collection.
@@ -824,7 +830,7 @@ void PhysicsWorld::Step(float dt) {
     }
     if (matrixChanged) RefreshFilters();
     SyncTransforms();
-    PrepareDynamics(dt);
+    const bool still = PrepareDynamics(dt);
     m_stepping = true;
     m_dynamics->stepSimulation(dt, 0, dt);
     m_stepping = false;
@@ -832,9 +838,20 @@ void PhysicsWorld::Step(float dt) {
         if (body->kind == BodyKind::Static) body->body->forceActivationState(ISLAND_SLEEPING);
     }
     m_freshStatics.clear();
-    WriteBack();
-    CollectContacts();
-    m_contacts.Dispatch();
+    const bool moved = WriteBack();
+    // Nothing awake before or after the step, nothing added, moved or rebuilt since the last collection: Bullet
+    // has left every manifold as it was.
+    const bool quiet = still && !moved && m_bodyChanges == m_bodyChangesCollected;
+    const bool replay = quiet && m_contacts.CanReplay();
+    if (!replay) CollectContacts(quiet);
+    // What callbacks change from here on counts for the next step.
+    ++m_contactStep;
+    m_bodyChangesCollected = m_bodyChanges;
+    if (replay) {
+        m_contacts.Replay();
+    } else {
+        m_contacts.Dispatch();
+    }
 }
 
 int PhysicsWorld::SlotAt(const btCollisionObject* object, int childIndex) {

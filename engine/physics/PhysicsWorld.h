@@ -203,11 +203,14 @@ private:
     void SyncBody(BodyRecord& body);
     void SyncCompoundChildren(BodyRecord& body);
     void RebuildShapes(BodyRecord& body);
-    void PrepareDynamics(float dt);
-    void WriteBack();
-    void CollectContacts();
+    bool PrepareDynamics(float dt);   // true when nothing is awake or kinematic
+    bool WriteBack();                 // true when a body moved
+    void CollectContacts(bool quiet);
     bool Resting(const btCollisionObject* object) const;
-    void NoteBodyChanged(BodyRecord& body) { body.changedInStep = m_contactStep; }
+    void NoteBodyChanged(BodyRecord& body) {
+        body.changedInStep = m_contactStep;
+        ++m_bodyChanges;
+    }
     static int SlotAt(const btCollisionObject* object, int childIndex);
 
     World& m_scene;
@@ -233,6 +236,8 @@ private:
     std::array<uint32_t, 32> m_seenMatrix{};
     ContactTracker m_contacts;
     uint64_t m_contactStep = 0;   // the step whose contacts are collected next
+    uint64_t m_bodyChanges = 0;   // bodies added, moved or rebuilt, ever
+    uint64_t m_bodyChangesCollected = 0;   // as of the last collection
     bool m_stepping = false;
 };
 
