@@ -57,7 +57,7 @@ const char* CommandLineHelp() {
            "  --ads-never-init       the ad service never reports that it is ready\n"
            "  --ads-init-delay S     seconds until the ad service is ready (default 1, 0 = next frame)\n"
            "  --ad-watch finish|close  answer every full-screen ad: watch it to the end, or close it as soon\n"
-           "                         as its close button shows (default: a person clicks)\n"
+           "                         as its close button shows (default: a person clicks; with --autoplay, close)\n"
            "  --ad-fill-rate R       share of ad loads that find an ad, 0 to 1 (default 1)\n"
            "  --ad-load-latency S    seconds an ad takes to load (default 0.5)\n"
            "  --ad-load-failure-rate R  share of ad loads that fail, 0 to 1 (default 0)\n"
