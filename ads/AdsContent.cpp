@@ -1,6 +1,7 @@
 #include "ads/AdsContent.h"
 
 #include "ads/AdMediationManager.h"
+#include "ads/AdPacingABTest.h"
 #include "ads/GameAdTimeManager.h"
 #include "engine/content/ContentLibrary.h"
 
@@ -10,6 +11,7 @@ void RegisterAdsContent(engine::ContentLibrary& content) {
     engine::ComponentRegistry& components = content.Components();
     components.Register<AdMediationManager>("AdMediationManager");
     components.Register<GameAdTimeManager>("GameAdTimeManager");
+    components.Register<AdPacingABTest>("AdPacingABTest");
 }
 
 }  // namespace game

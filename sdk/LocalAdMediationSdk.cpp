@@ -235,7 +235,7 @@ void LocalAdMediationSdk::ShowMediationDebugger() {
 void LocalAdMediationSdk::Tick() {
     if (m_initializeAt && m_clock() >= *m_initializeAt) {
         m_initializeAt.reset();
-        m_config = std::make_shared<const AdMediationConfig>(m_options.countryCode);
+        m_config = std::make_shared<const AdMediationConfig>(m_options.countryCode, m_options.testVariables);
         engine::Log::Info("AdMediation SDK: initialised (country {})", m_config->CountryCode());
         if (m_onInitialized) m_onInitialized(m_config);
     }

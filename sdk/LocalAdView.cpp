@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
 #include <fmt/format.h>
@@ -49,6 +50,7 @@ bool LocalAdView::MakeCard() {
     if (m_card) return true;
     engine::GameObject* card = Make(m_cardTemplate);
     if (!card) return false;
+    card->SetActive(false);
     m_card = card;
     m_countdown = ComponentAt<engine::Text>(*card, "Card/Countdown");
     m_close = ObjectAt(*card, "Card/Close");
@@ -62,8 +64,51 @@ bool LocalAdView::MakeCard() {
     return true;
 }
 
+constexpr int kWarmFrames = 3;
+// Drawn, so the renderer meets everything the card needs, yet one step above nothing on a 256-level display.
+constexpr float kWarmAlpha = 1.f / 255.f;
+
+void LocalAdView::Prepare() {
+    if (m_warmFramesLeft == 0) return;
+    if (m_warmFramesLeft < 0) {
+        if (!MakeCard() || !MakeBanner()) {
+            m_warmFramesLeft = 0;
+            return;
+        }
+        m_warmFramesLeft = kWarmFrames;
+        SetWarming(true);
+        return;
+    }
+    if (--m_warmFramesLeft == 0) SetWarming(false);
+}
+
+// Every text shows the characters it will need.
+void LocalAdView::SetWarming(bool warming) {
+    for (engine::GameObject* root : {m_card.Get(), m_banner.Get()}) {
+        if (!root) continue;
+        if (auto* group = root->GetComponent<engine::CanvasGroup>()) {
+            group->SetAlpha(warming ? kWarmAlpha : 1.f);
+            group->m_blocksRaycasts = !warming;
+            group->m_interactable = !warming;
+        }
+        root->SetActive(warming);
+    }
+    if (engine::GameObject* close = m_close.Get()) close->SetActive(warming);
+    if (engine::GameObject* reward = m_rewardEarned.Get()) reward->SetActive(warming);
+    if (engine::Text* countdown = m_countdown.Get()) countdown->SetText(warming ? "Reward in Ad ends in 0123456789" : "");
+    if (!m_card) return;
+    if (auto* title = ComponentAt<engine::Text>(*m_card, "Card/Title")) title->SetText(warming ? "Rewarded ad Advertisement" : "");
+    if (auto* label = ComponentAt<engine::Text>(*m_card, "Card/Placement")) {
+        label->SetText(warming ? "abcdefghijklmnopqrstuvwxyz_0123456789{}" : "");
+    }
+}
+
 void LocalAdView::OpenFullScreen(AdFormat format, const std::string& placement) {
     if (!MakeCard()) return;
+    if (m_warmFramesLeft > 0) {
+        m_warmFramesLeft = 0;
+        SetWarming(false);
+    }
     m_rewarded = format == AdFormat::Rewarded;
     m_closeClicked = m_adClicked = false;
     m_shownSeconds = -1;
@@ -111,14 +156,23 @@ bool LocalAdView::IsFullScreenOpen() const {
     return card && card->ActiveSelf();
 }
 
+bool LocalAdView::MakeBanner() {
+    if (m_banner) return true;
+    engine::GameObject* banner = Make(m_bannerTemplate);
+    if (!banner) return false;
+    m_banner = banner;
+    if (auto* strip = ComponentAt<engine::Button>(*banner, "Strip")) {
+        m_bannerClick = strip->OnClick.Subscribe([this] { m_bannerClicked = true; });
+    }
+    banner->SetActive(false);
+    return true;
+}
+
 void LocalAdView::SetBannerVisible(bool visible) {
-    if (!m_banner && visible) {
-        engine::GameObject* banner = Make(m_bannerTemplate);
-        if (!banner) return;
-        m_banner = banner;
-        if (auto* strip = ComponentAt<engine::Button>(*banner, "Strip")) {
-            m_bannerClick = strip->OnClick.Subscribe([this] { m_bannerClicked = true; });
-        }
+    if (visible && !MakeBanner()) return;
+    if (m_warmFramesLeft > 0) {
+        m_warmFramesLeft = 0;
+        SetWarming(false);
     }
     if (engine::GameObject* banner = m_banner.Get()) banner->SetActive(visible);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 namespace engine {
+class CanvasGroup;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -20,6 +21,11 @@ namespace sdk {
 class LocalAdView final : public ILocalAdView {
 public:
     LocalAdView(std::string cardTemplate, std::string bannerTemplate);
+
+    // Called each frame once the SDK runs: makes the card and the banner and keeps them, transparent and
+    // untouchable, on screen for a few frames, so their texts and sprites are built then and not in the first
+    // frame of the first ad. Nothing once done.
+    void Prepare();
 
     void OpenFullScreen(AdFormat format, const std::string& placement) override;
     void UpdateFullScreen(int secondsLeft, bool closeVisible, bool rewardEarned) override;
@@ -36,6 +42,8 @@ public:
 
 private:
     engine::GameObject* Make(const std::string& templateName);
+    bool MakeBanner();
+    void SetWarming(bool warming);
     bool MakeCard();
     void SetCountdown(int secondsLeft);
 
@@ -49,6 +57,7 @@ private:
     bool m_shownClose = false, m_shownReward = false;
     bool m_closeClicked = false, m_adClicked = false, m_bannerClicked = false;
     bool m_reportedMissing = false;
+    int m_warmFramesLeft = -1;   // -1 before Prepare, 0 once warmed
     std::string m_countdownText;
 };
 

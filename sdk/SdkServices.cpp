@@ -31,6 +31,7 @@ SdkServices* SdkServices::Find() {
 
 void SdkServices::LateFrame() {
     m_ads.Tick();
+    if (m_adView && m_ads.IsInitialized()) m_adView->Prepare();
     m_consent.Tick();
 }
 

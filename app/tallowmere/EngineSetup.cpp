@@ -67,6 +67,7 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
                                : options.adWatch == "close" || options.autoplay ? sdk::AdWatchAnswer::Close
                                                                                 : sdk::AdWatchAnswer::Person;
     services.ads.seed = options.seed;
+    for (const auto& [name, value] : options.adTestVariables) services.ads.testVariables[name] = value;
     services.adCardTemplate = "ui/ads/ad_card";
     services.adBannerTemplate = "ui/ads/ad_banner";
     engine.AddSystem(std::make_unique<sdk::SdkServices>(engine.GetTime(), platformSystem, services));
