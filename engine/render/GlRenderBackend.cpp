@@ -560,8 +560,10 @@ struct GlRenderBackend::Gl {
         SetColor3(sky.skyColor, f.skyColor);
         SetColor3(sky.horizonColor, f.horizonColor);
         glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);   // the triangle winds the other way round from the meshes
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
         ++stats.drawCalls;
     }

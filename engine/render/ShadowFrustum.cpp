@@ -1,7 +1,6 @@
 #include "engine/render/ShadowFrustum.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace engine {
@@ -35,26 +34,30 @@ ShadowFrustum FitShadowFrustum(const Matrix4& cameraViewProjection, const Vector
         high = glm::max(high, p);
         ++points;
     };
-    // Each edge of the view from the near plane outwards, cut to the height band and the greatest distance.
-    constexpr std::array<Vector2, 4> corners = {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)};
-    for (const Vector2& c : corners) {
-        const Vector3 nearPoint = Unproject(inverse, c.x, c.y, -1.f);
-        Vector3 along = Unproject(inverse, c.x, c.y, 1.f) - nearPoint;
-        const float length = Magnitude(along);
-        if (!(length > 1e-6f)) continue;
-        along *= std::min(1.f, volume.maxDistance / length);
-        float t0 = 0.f, t1 = 1.f;
-        if (std::fabs(along.y) < 1e-6f) {
-            if (nearPoint.y < volume.groundY || nearPoint.y > volume.topY) continue;
-        } else {
-            float a = (volume.groundY - nearPoint.y) / along.y, b = (volume.topY - nearPoint.y) / along.y;
-            if (a > b) std::swap(a, b);
-            t0 = std::max(t0, a);
-            t1 = std::min(t1, b);
-            if (t0 > t1) continue;
+    // Rays across the screen (its border and a grid inside), each from the near plane outwards, cut to the height
+    // band and the greatest distance: the cut ends outline the seen part of the band.
+    constexpr int kSteps = 6;
+    for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+            const float x = -1.f + 2.f * static_cast<float>(i) / kSteps, y = -1.f + 2.f * static_cast<float>(j) / kSteps;
+            const Vector3 nearPoint = Unproject(inverse, x, y, -1.f);
+            Vector3 along = Unproject(inverse, x, y, 1.f) - nearPoint;
+            const float length = Magnitude(along);
+            if (!(length > 1e-6f)) continue;
+            along *= std::min(1.f, volume.maxDistance / length);
+            float t0 = 0.f, t1 = 1.f;
+            if (std::fabs(along.y) < 1e-6f) {
+                if (nearPoint.y < volume.groundY || nearPoint.y > volume.topY) continue;
+            } else {
+                float a = (volume.groundY - nearPoint.y) / along.y, b = (volume.topY - nearPoint.y) / along.y;
+                if (a > b) std::swap(a, b);
+                t0 = std::max(t0, a);
+                t1 = std::min(t1, b);
+                if (t0 > t1) continue;
+            }
+            add(nearPoint + along * t0);
+            add(nearPoint + along * t1);
         }
-        add(nearPoint + along * t0);
-        add(nearPoint + along * t1);
     }
     if (points == 0) {
         // Looking away from the play area: a small box where the camera is, so nothing casts.
