@@ -259,24 +259,27 @@ struct GlRenderBackend::Gl {
     // Finds what this driver can do beyond the plain path; each feature it lacks costs one log line and leaves the
     // simpler path in its place. `allowed` switches features off on purpose (tests of the simpler paths).
     void DetectFeatures(const RenderFeatures& allowed) {
-        features = {};
-        std::string error;
-        if (!allowed.shadowMaps) {
-            features.shadowMaps = false;
-        } else if (shadow.id = LinkProgram(GlShaders::kShadowVertex, GlShaders::kShadowFragment, error); !shadow.id) {
-            features.shadowMaps = false;
-            Log::Warning("render: shadow maps are off (the depth shader does not build: {}); blob shadows instead", error);
-        } else if (shadow.viewProjection = glGetUniformLocation(shadow.id, "u_viewProjection"); !BindShadowMap(256)) {
-            features.shadowMaps = false;
-            Log::Warning("render: shadow maps are off (this driver cannot draw into a depth texture); blob shadows instead");
-        }
-        if (!allowed.scaledWorld) {
-            features.scaledWorld = false;
-        } else if (!BindWorldTarget({64, 64})) {
-            features.scaledWorld = false;
+        features.shadowMaps = allowed.shadowMaps && BuildShadowPass();
+        features.scaledWorld = allowed.scaledWorld && BindWorldTarget({64, 64});
+        if (allowed.scaledWorld && !features.scaledWorld) {
             Log::Warning("render: the world is drawn at the screen's size (this driver cannot draw into a texture)");
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    bool BuildShadowPass() {
+        std::string error;
+        shadow.id = LinkProgram(GlShaders::kShadowVertex, GlShaders::kShadowFragment, error);
+        if (!shadow.id) {
+            Log::Warning("render: shadow maps are off (the depth shader does not build: {}); blob shadows instead", error);
+            return false;
+        }
+        shadow.viewProjection = glGetUniformLocation(shadow.id, "u_viewProjection");
+        if (!BindShadowMap(RenderQuality::kMinShadowMapSize)) {
+            Log::Warning("render: shadow maps are off (this driver cannot draw into a depth texture); blob shadows instead");
+            return false;
+        }
+        return true;
     }
 
     bool BindShadowMap(int size) {
