@@ -3,9 +3,9 @@
 // (glFinish), so the time includes Mesa's rasteriser; the null run is the CPU cost of building the frame.
 //
 // The GL run is made at both phone sizes and three qualities: blob shadows with the world at full size, the
-// shipped default (shadow map, the world at most 1100 rows), and the shadow map at full size. The shadow pass's
-// share is the difference between the first two at the same world size, or read from shadow_ms (the frame drawn
-// once more with the shadow map's casters removed).
+// shipped default (shadow map, the world at most 960 rows), and the shadow map at full size. The shadow pass's
+// share comes from unshadowed_ms: the same frame drawn once more with its casters removed (no map pass, no
+// lookups).
 
 #include "engine/app/Engine.h"
 #include "engine/app/allocation/AllocationCounter.h"
@@ -64,7 +64,7 @@ RenderQuality BenchQuality(int64_t which) {
     q.shadowMapSize = 1024;
     q.shadowSoftness = 1.f;
     if (which == 0) q.shadows = ShadowMode::Blob;
-    if (which == 1) q.maxWorldRows = 1100;
+    if (which == 1) q.maxWorldRows = 960;
     return q;
 }
 

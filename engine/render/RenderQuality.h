@@ -2,7 +2,7 @@
 // Graphics quality levels: how shadows are drawn and how many pixels the world is drawn at. The list is a data
 // asset, content/settings/quality.json:
 //   {"data": "RenderQualityLevels", "values": {"levels": [
-//       {"name": "Balanced", "shadows": "Map", "shadowMapSize": 1024, "shadowSoftness": 1, "maxWorldRows": 1100}]}}
+//       {"name": "Balanced", "shadows": "Map", "shadowMapSize": 1024, "shadowSoftness": 1, "maxWorldRows": 960}]}}
 // The save record's quality level indexes the list (past either end: the nearest level). Level 0 is what a new
 // save has, so it is the level tuned for the phones the game is made for.
 //
