@@ -3,6 +3,7 @@
 #include "ads/AdMediationManager.h"
 #include "ads/AdPacingABTest.h"
 #include "ads/GameAdTimeManager.h"
+#include "ads/GameRewardedAdButton.h"
 #include "engine/content/ContentLibrary.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void RegisterAdsContent(engine::ContentLibrary& content) {
     components.Register<AdMediationManager>("AdMediationManager");
     components.Register<GameAdTimeManager>("GameAdTimeManager");
     components.Register<AdPacingABTest>("AdPacingABTest");
+    components.Register<GameRewardedAdButton>("GameRewardedAdButton");
 }
 
 }  // namespace game

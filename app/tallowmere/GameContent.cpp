@@ -4,6 +4,7 @@
 #include "audio/GameAudio.h"
 #include "core/CoreComponents.h"
 #include "engine/animation/Animation.h"
+#include "engine/artkit/ArtKitContent.h"
 #include "engine/audio/Audio.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -30,6 +31,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     engine::RegisterAnimationComponents(components);
     RegisterCoreComponents(components);
     engine::RegisterRenderContent(content);
+    engine::RegisterArtKitContent(content);
     engine::RegisterUIContent(content);
     RegisterUIFrameworkContent(content);
     RegisterUIGameContent(content);
