@@ -3,7 +3,10 @@
 // that shows how to move until the first touch of each level. Its content hides while the level is lost or won.
 
 #include "core/IEventListener.h"
+#include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
+#include "engine/content/Template.h"
+#include "engine/time/Event.h"
 #include "engine/scene/Ref.h"
 #include "game/shared/LootType.h"
 #include "ui/framework/UIElement.h"
@@ -12,6 +15,7 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class GameObject;
 class Text;
 class Transform;
@@ -32,6 +36,8 @@ public:
     engine::Ref<UIJoystick> m_joystick;
     engine::Ref<engine::GameObject> m_objDisableOnFirstInput;   // the hint, shown until the first touch
     std::vector<engine::Ref<LootCountDisplay>> m_lootCountDisplays;   // one per loot kind, in kind order
+    engine::AssetRef<engine::Template> m_levelSelectionPrefab;
+    engine::Ref<engine::Button> m_buttonLevelSelection;   // usable in peaceful levels only
 
     static HUD* Instance();
 
@@ -50,6 +56,9 @@ public:
 
 private:
     void UpdateFirstInputHint(const LevelManager& level);
+    void OpenLevelSelection();
+
+    engine::Subscription m_levelSelectionClicked;
 
     bool m_listening = false;
     int m_shownLevelNumber = 0;   // the level text is made again only when the number moves

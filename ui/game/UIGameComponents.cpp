@@ -7,9 +7,14 @@
 #include "ui/game/LootCountManager.h"
 #include "ui/game/SaveNotice.h"
 #include "ui/game/UILandscapePlacement.h"
+#include "ui/game/UILevelElement.h"
+#include "ui/game/UILevelSelection.h"
 #include "ui/game/UILootFlyer.h"
+#include "ui/game/UINewWorldUnlocked.h"
 #include "ui/game/UIScreenOrientation.h"
 #include "ui/game/UIShowWhenFilling.h"
+#include "ui/game/UIWinScreen.h"
+#include "ui/game/UIWinScreen2.h"
 
 namespace game {
 
@@ -24,6 +29,11 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIScreenOrientation>("UIScreenOrientation");
     components.Register<UILandscapePlacement>("UILandscapePlacement");
     components.Register<UIShowWhenFilling>("UIShowWhenFilling");
+    components.Register<UILevelElement>("UILevelElement");
+    components.Register<UILevelSelection>("UILevelSelection");
+    components.Register<UIWinScreen>("UIWinScreen");
+    components.Register<UIWinScreen2>("UIWinScreen2");
+    components.Register<UINewWorldUnlocked>("UINewWorldUnlocked");
 }
 
 }  // namespace game
