@@ -27,7 +27,7 @@ void UILevelSelection::Awake() {
 void UILevelSelection::CreateElements() {
     const GameManager* manager = GameManager::Instance();
     if (!manager || !m_elementPrefab) return;
-    engine::Transform* parent = m_elementParent ? m_elementParent.Get() : &GetTransform();
+    engine::Transform* parent = m_elementParent ? &m_elementParent->GetTransform() : &GetTransform();
     const auto& worlds = manager->m_mainWorldLevels;
     for (size_t i = 0; i < worlds.size(); ++i) {
         auto* element = engine::Instantiate(m_elementPrefab, parent).GetComponent<UILevelElement>();

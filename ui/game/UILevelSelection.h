@@ -14,7 +14,7 @@
 
 namespace engine {
 class Button;
-class Transform;
+class RectTransform;
 }  // namespace engine
 
 namespace game {
@@ -25,7 +25,7 @@ class UILevelSelection final : public UIWindow {
 public:
     static void Describe(engine::Fields<UILevelSelection>& f);
     engine::AssetRef<engine::Template> m_elementPrefab;   // a UILevelElement
-    engine::Ref<engine::Transform> m_elementParent;
+    engine::Ref<engine::RectTransform> m_elementParent;
     engine::Ref<engine::Button> m_buttonClose;
 
     const std::vector<engine::Ref<UILevelElement>>& Elements() const { return m_elements; }
