@@ -21,6 +21,7 @@ class Template;
 namespace game {
 
 class HUD;
+class UIGetBuff;
 
 class GameUIManager final : public UIManager, public IConsentGate, public IWindowManager, public ICharacterHud {
 public:
@@ -29,6 +30,7 @@ public:
     engine::AssetRef<engine::Template> m_healthBarPrefab;
     engine::AssetRef<engine::Template> m_loadingScreenPrefab;
     engine::AssetRef<engine::Template> m_lootFlyerPrefab;
+    engine::AssetRef<engine::Template> m_getBuffWindowPrefab;   // the buff pick-up's offer (UIGetBuff)
     engine::AssetRef<engine::Template> m_winScreenPrefab;
 
     static GameUIManager* Instance();
@@ -58,6 +60,8 @@ public:
     engine::Event<>& InitEvent() override { return OnInit(); }
     IBuffOfferWindow* OpenGetBuffWindow(BuffType type, const BuffData& grant, const std::string& placement,
                                         std::function<void()> onGranted) override;
+    void HideGetBuffWindow();
+    UIGetBuff* GetBuffWindow() const;
 
     const Timer& WinScreenTimer() const { return m_winScreenTimer; }
 
@@ -71,6 +75,7 @@ private:
 
     engine::Ref<HUD> m_hud;
     engine::Ref<UIElement> m_loadingScreen;
+    engine::Ref<UIGetBuff> m_getBuffWindow;
     engine::Subscription m_switchStart;
     engine::Subscription m_switchEnd;
     engine::Subscription m_lootFlyerRequested;

@@ -10,6 +10,9 @@
 #include "ui/game/UILevelElement.h"
 #include "ui/game/UILevelSelection.h"
 #include "ui/game/UILootFlyer.h"
+#include "ui/game/UIBuffSlot.h"
+#include "ui/game/UIGetBuff.h"
+#include "ui/game/UIRVGetBuff.h"
 #include "ui/game/UINewWorldUnlocked.h"
 #include "ui/game/UIScreenOrientation.h"
 #include "ui/game/UIShowWhenFilling.h"
@@ -29,6 +32,9 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIScreenOrientation>("UIScreenOrientation");
     components.Register<UILandscapePlacement>("UILandscapePlacement");
     components.Register<UIShowWhenFilling>("UIShowWhenFilling");
+    components.Register<UIBuffSlot>("UIBuffSlot");
+    components.Register<UIGetBuff>("UIGetBuff");
+    components.Register<UIRVGetBuff>("UIRVGetBuff");
     components.Register<UILevelElement>("UILevelElement");
     components.Register<UILevelSelection>("UILevelSelection");
     components.Register<UIWinScreen>("UIWinScreen");
