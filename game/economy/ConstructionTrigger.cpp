@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "game/characters/CameraMovement.h"
 #include "game/characters/CameraScreenShake.h"   // completes the type CameraMovement.h returns inline
+#include "game/economy/EffectPool.h"
 #include "game/economy/LootHolder.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -65,7 +66,7 @@ void ConstructionTrigger::Describe(engine::Fields<ConstructionTrigger>& f) {
      ("m_changeFirstStateDelay", &ConstructionTrigger::m_changeFirstStateDelay)
      ("m_saveState", &ConstructionTrigger::m_saveState)("m_expOnFinished", &ConstructionTrigger::m_expOnFinished)
      ("m_enableOnFinish", &ConstructionTrigger::m_enableOnFinish)
-     ("m_disableOnFinish", &ConstructionTrigger::m_disableOnFinish)
+     ("m_disableOnFinish", &ConstructionTrigger::m_disableOnFinish)("m_stateEffect", &ConstructionTrigger::m_stateEffect)
      ("m_onlyBuildableIfObjectEnabled", &ConstructionTrigger::m_onlyBuildableIfObjectEnabled)
      ("m_skinNameRVPopup", &ConstructionTrigger::m_skinNameRVPopup);
 }
@@ -294,6 +295,11 @@ void ConstructionTrigger::SetStateActive(int idx, bool isRestoredSaveState) {
             SetLootRequirementsByUpgradeLevel();
             const GameManagerData* data = GameManager::Data();
             m_timerDelayLootPay.Start(data ? data->m_constructionDelayPayAfterUpgrade : 1.f);
+        }
+        if (!isRestoredSaveState && idx >= 0) {
+            if (const engine::GameObject* state = m_stateObjs[idx].Get()) {
+                EffectPool::PlayAt(m_stateEffect, state->GetTransform().Position());
+            }
         }
         if (finished && !isRestoredSaveState) Finish();
     }
