@@ -20,7 +20,7 @@ constexpr const char* kPlayedIds[] = {
     "construction_finished", "building_upgrade", "loot_miner_upgrade", "player_upgrade", "level_start",
     "level_complete", "level_failed", "music_main",
 };
-// Sounds heard many times in a row, which vary in pitch so they do not sound mechanical.
+// Sounds heard many times in a row, which vary in pitch and loudness so they do not sound mechanical.
 constexpr const char* kVariedIds[] = {"player_footstep", "cut_wood", "cut_stone", "loot_collect_wood", "loot_build"};
 
 // -6 dBFS: the loudest any one sound may be at full settings.
@@ -53,12 +53,13 @@ TEST_F(ShippedSounds, EveryPlayedIdIsAudibleShortAndLeavesHeadroom) {
     EXPECT_EQ(m_table->m_dataArray.size(), std::size(kPlayedIds)) << "no sound nobody plays";
 }
 
-TEST_F(ShippedSounds, RepeatedSoundsVaryInPitch) {
+TEST_F(ShippedSounds, RepeatedSoundsVaryInPitchAndLoudness) {
     ASSERT_TRUE(m_table);
     for (const char* id : kVariedIds) {
         const SoundData* entry = m_table->GetById(id);
         ASSERT_TRUE(entry) << id;
         EXPECT_GE(entry->m_pitchVariation, 0.04f) << id;
+        EXPECT_GE(entry->m_volumeVariation, 0.1f) << id;
     }
 }
 
@@ -76,6 +77,22 @@ TEST_F(ShippedSounds, MusicIsASeamlessLoopOfNotesWithoutOffset) {
     EXPECT_EQ(clip.Length(), static_cast<size_t>(std::lround(notes.beats * 60.0 / notes.tempo * 48000.0)));
     const double mean = std::accumulate(clip.Data(), clip.Data() + clip.Length(), 0.0) / static_cast<double>(clip.Length());
     EXPECT_LT(std::abs(mean), 1e-3) << "no DC offset";
+
+    // The seam: from the last sample back to the first, the wave moves no more than it does anywhere inside the
+    // loop, and keeps its slope, so the repeat has no click.
+    const float* s = clip.Data();
+    const size_t n = clip.Length();
+    float largestStep = 0.f, largestBend = 0.f;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        largestStep = std::max(largestStep, std::abs(s[i + 1] - s[i]));
+        largestBend = std::max(largestBend, std::abs(s[i + 1] - 2.f * s[i] + s[i - 1]));
+    }
+    const float seamStep = std::abs(s[0] - s[n - 1]);
+    const float seamBend = std::abs(s[0] - 2.f * s[n - 1] + s[n - 2]);
+    RecordProperty("seam_step", std::to_string(seamStep));
+    RecordProperty("largest_step", std::to_string(largestStep));
+    EXPECT_LE(seamStep, 0.5f * largestStep);
+    EXPECT_LE(seamBend, 0.5f * largestBend);
 }
 
 }  // namespace
