@@ -78,21 +78,28 @@ TEST_F(ShippedSounds, MusicIsASeamlessLoopOfNotesWithoutOffset) {
     const double mean = std::accumulate(clip.Data(), clip.Data() + clip.Length(), 0.0) / static_cast<double>(clip.Length());
     EXPECT_LT(std::abs(mean), 1e-3) << "no DC offset";
 
-    // The seam: from the last sample back to the first, the wave moves no more than it does anywhere inside the
-    // loop, and keeps its slope, so the repeat has no click.
+    // The seam: the second half starts with the same bars as the first, so the repeat sounds right when the wave
+    // steps and bends across the seam no more than across the bar line in the middle, where nothing is cut.
+    // A click, or a tail cut off at the end, shows at the seam alone.
     const float* s = clip.Data();
     const size_t n = clip.Length();
-    float largestStep = 0.f, largestBend = 0.f;
-    for (size_t i = 1; i + 1 < n; ++i) {
-        largestStep = std::max(largestStep, std::abs(s[i + 1] - s[i]));
-        largestBend = std::max(largestBend, std::abs(s[i + 1] - 2.f * s[i] + s[i - 1]));
+    const auto at = [&](size_t i) { return s[i % n]; };
+    const auto step = [&](size_t i) { return std::abs(at(i + 1) - at(i)); };
+    const auto bend = [&](size_t i) { return std::abs(at(i + 1) - 2.f * at(i) + at(i + n - 1)); };
+    const size_t middle = n / 2;
+    ASSERT_EQ(std::fmod(notes.beats, 2.f), 0.f);
+    float middleStep = 0.f, middleBend = 0.f;
+    for (size_t i = middle - 2; i <= middle + 1; ++i) {
+        middleStep = std::max(middleStep, step(i));
+        middleBend = std::max(middleBend, bend(i));
     }
-    const float seamStep = std::abs(s[0] - s[n - 1]);
-    const float seamBend = std::abs(s[0] - 2.f * s[n - 1] + s[n - 2]);
+    const float seamStep = std::max(step(n - 1), step(n - 2)), seamBend = std::max(bend(n - 1), bend(0));
     RecordProperty("seam_step", std::to_string(seamStep));
-    RecordProperty("largest_step", std::to_string(largestStep));
-    EXPECT_LE(seamStep, 0.5f * largestStep);
-    EXPECT_LE(seamBend, 0.5f * largestBend);
+    RecordProperty("middle_step", std::to_string(middleStep));
+    RecordProperty("seam_bend", std::to_string(seamBend));
+    RecordProperty("middle_bend", std::to_string(middleBend));
+    EXPECT_LE(seamStep, 1.5f * middleStep + 1e-4f);
+    EXPECT_LE(seamBend, 1.5f * middleBend + 1e-4f);
 }
 
 }  // namespace
