@@ -661,6 +661,57 @@ TEST_F(GameScenario, AWalkAndAChopAreHeardInTheCapturedOutput) {
     EXPECT_GT(chop, peak(walkFrom, cutAt - 6)) << "the chop is louder than the footsteps";
 }
 
+// Footsteps keep the legs' pace: in the captured output of a walk across open ground with the music off, a sound
+// starts on the frame of every footfall of the hero's walk cycle, and nowhere else.
+TEST_F(GameScenario, EachFootstepHeardStartsOnAFootfallOfTheWalk) {
+    m_options.audioCapture = (m_root / "steps.wav").string();
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    GameManager::Instance()->SaveManager().Data().m_settings.musicOn = false;
+    Engine().RunFrames(60);
+    const auto frameNow = [&] { return static_cast<size_t>(Engine().GetTime().FrameCount()); };
+    const engine::Ref<engine::GameObject> player = GameManager::CurrentLevel()->Player();
+    CharacterAnimator* animator = player->GetComponentInChildren<CharacterAnimator>();
+    ASSERT_NE(animator, nullptr);
+    std::vector<size_t> footfalls;
+    // During a frame the count already includes it; the capture numbers that frame one less.
+    const engine::Subscription listening =
+        animator->OnFootstep().Subscribe([&] { footfalls.push_back(frameNow() - 1); });
+    // Away from the nearest tree, so the walk meets nothing that sounds.
+    const TreeObject* tree = NearestTree(player->GetTransform().Position());
+    ASSERT_NE(tree, nullptr);
+    const size_t walkFrom = frameNow();
+    PressStick();
+    PushStick(player->GetTransform().Position() - tree->GetTransform().Position());
+    Engine().RunFrames(66);   // short of the next tree that way
+    const size_t walkTo = frameNow();
+    ReleaseStick();
+    Engine().RunFrames(20);
+    m_session.reset();   // closes the capture
+
+    std::ifstream in(m_options.audioCapture, std::ios::binary);
+    const std::string wav((std::istreambuf_iterator<char>(in)), {});
+    constexpr size_t kFrameSamples = 800;   // 48 kHz, 1/60 s frames
+    const auto peak = [&](size_t frame) {
+        int loudest = 0;
+        for (size_t i = frame * kFrameSamples; i < (frame + 1) * kFrameSamples && 44 + 2 * i + 1 < wav.size(); ++i) {
+            int16_t sample;
+            std::memcpy(&sample, wav.data() + 44 + 2 * i, 2);
+            loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+        }
+        return loudest;
+    };
+    // A sound starts where a frame is clearly louder than the two before it.
+    std::vector<size_t> onsets;
+    for (size_t frame = walkFrom; frame < walkTo; ++frame) {
+        if (peak(frame) > 1000 && peak(frame) > 2 * std::max(peak(frame - 1), peak(frame - 2))) onsets.push_back(frame);
+    }
+    ASSERT_GE(footfalls.size(), 3u) << "a second of walking";
+    std::vector<size_t> inWalk;
+    for (size_t frame : footfalls) if (frame < walkTo) inWalk.push_back(frame);
+    EXPECT_EQ(onsets, inWalk) << "one footstep on each footfall";
+}
+
 // The shipped UI tells the player about a save that could not be read, and the game still saves its new record.
 TEST_F(GameScenario, AnUnreadableSaveIsKeptAsideAndThePlayerIsToldOnScreen) {
     fs::create_directories(SaveFile().parent_path());
