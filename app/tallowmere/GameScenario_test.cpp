@@ -17,9 +17,12 @@
 #include "engine/ui/Text.h"
 #include "game/characters/CharacterAnimator.h"
 #include "game/economy/ConstructionTrigger.h"
+#include "game/economy/EffectPool.h"
+#include "game/economy/LootHolder.h"
 #include "game/economy/Loot.h"
 #include "game/economy/LootRequirement.h"
 #include "game/economy/Resource.h"
+#include "game/economy/SquashEffect.h"
 #include "game/economy/TreeObject.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -368,6 +371,51 @@ TEST_P(ConstructionCrossing, TheNavmeshReachesTheExitOnceTheConstructionIsBuiltA
 INSTANTIATE_TEST_SUITE_P(App, ConstructionCrossing, ::testing::Values(
     CrossingCase{0, "BridgePad", "Exit_To_StoneHills", 6, 3},
     CrossingCase{1, "GatePad", "Exit_To_RoyalValley", 4, 8}));
+
+// The feedback a player meets in every shipped level is placed there and warmed: each resource bursts on a hit
+// with an effect whose emitter the pool made at start-up, each tree and rock squashes, each construction sparkles,
+// each kind of loot puffs when it lands, and the hero's stack bounces.
+TEST_F(GameScenario, EveryLevelsResourcesLootAndConstructionsCarryWarmedFeedback) {
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    const EffectPool* pool = EffectPool::Instance();
+    ASSERT_NE(pool, nullptr);
+    const auto warmed = [&](const engine::AssetRef<engine::Template>& effect) {
+        return effect && pool->EmitterOf(*effect) != nullptr;
+    };
+    const std::pair<LevelType, int> levels[] = {
+        {LevelType::Peaceful, 0}, {LevelType::Peaceful, 1}, {LevelType::Peaceful, 2}, {LevelType::Dungeon, 0}};
+    int resources = 0, constructions = 0;
+    for (const auto& [type, index] : levels) {
+        if (index != GameManager::CurrentLevelIndex() || type != GameManager::CurrentLevelType()) RunSwitch(type, index);
+        engine::GameObject& level = GameManager::CurrentLevel()->GetGameObject();
+        SCOPED_TRACE(level.Name());
+        std::vector<Resource*> found;
+        level.GetComponentsInChildren(found, true);
+        for (const Resource* resource : found) {
+            if (resource->IsCharacter()) continue;
+            ++resources;
+            EXPECT_TRUE(warmed(resource->m_hitEffect)) << resource->GetGameObject().Name();
+            EXPECT_NE(resource->GetGameObject().GetComponentInParent<SquashEffect>(), nullptr)
+                << resource->GetGameObject().Name();
+        }
+        std::vector<ConstructionTrigger*> built;
+        level.GetComponentsInChildren(built, true);
+        for (const ConstructionTrigger* construction : built) {
+            ++constructions;
+            EXPECT_TRUE(warmed(construction->m_stateEffect)) << construction->GetGameObject().Name();
+        }
+        std::vector<Loot*> loots;
+        GameManager::Instance()->GetGameObject().GetComponentsInChildren(loots, true);
+        ASSERT_FALSE(loots.empty()) << "the pools' loot";
+        for (const Loot* loot : loots) EXPECT_TRUE(warmed(loot->m_landEffect)) << loot->GetGameObject().Name();
+        const LootHolder* holder = GameManager::CurrentLevel()->Player()->GetComponentInChildren<LootHolder>();
+        ASSERT_NE(holder, nullptr);
+        EXPECT_TRUE(holder->m_stackBounce);
+    }
+    EXPECT_GT(resources, 20);
+    EXPECT_GE(constructions, 6);
+}
 
 // Every shipped level is ringed by scenery (sea, shore, distant land) that is only seen: nothing in it collides, so
 // it neither changes play nor enters the navmesh, and the navmesh stays on the level's own ground.
