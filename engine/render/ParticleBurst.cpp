@@ -28,7 +28,7 @@ void ParticleBurst::Play() {
 }
 
 void ParticleBurst::Emit(const Vector3& position, const Vector3& up) {
-    Random& random = Random::Shared();
+    Random& random = m_random;
     const Quaternion toUp = FromToRotation(Vectors::Up, up);
     const float cosSpread = std::cos(Clamp(m_spreadAngle, 0.f, 180.f) * kDeg2Rad);
     const size_t free = Room() > m_particles.size() ? Room() - m_particles.size() : 0;
@@ -47,6 +47,7 @@ void ParticleBurst::Emit(const Vector3& position, const Vector3& up) {
 
 void ParticleBurst::OnEnable() {
     m_particles.reserve(Room());
+    m_random.Seed(Random::Shared().NextUInt());
     if (RenderSystem* render = RenderSystem::Find()) render->Register(*this);
     if (m_playOnEnable) Play();
 }

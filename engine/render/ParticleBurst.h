@@ -6,9 +6,13 @@
 // One burst object can also serve as the emitter of many bursts at other places (Emit): the particles of all of
 // them share one list whose room (m_maxParticles) is taken when the object is enabled, so bursts thrown during
 // play allocate nothing; a burst that finds the list full throws only what fits.
+//
+// Its randomness is its own stream, seeded from the shared one when the object is enabled: a burst never shifts
+// what the game draws next (loot throws, drops), so tuning an effect leaves a seeded run's play alone.
 
 #include "engine/content/FieldsFwd.h"
 #include "engine/math/Color.h"
+#include "engine/math/Random.h"
 #include "engine/scene/Component.h"
 
 #include <vector>
@@ -54,6 +58,7 @@ private:
     size_t Room() const;   // m_maxParticles within its bounds
 
     std::vector<Particle> m_particles;
+    Random m_random;
     bool m_played = false;
 };
 

@@ -103,6 +103,18 @@ TEST_F(ParticleTest, EmittedBurstsShareOneBoundedList) {
     EXPECT_EQ(particles.size(), 15u) << "a full list takes nothing more";
 }
 
+// Bursts draw from their own stream: the game's next draw is the same whether or not a burst was thrown.
+TEST_F(ParticleTest, BurstsLeaveTheSharedRandomStreamAlone) {
+    ParticleBurst& emitter = AddBurst([](ParticleBurst& b) { b.m_playOnEnable = false; });
+    Random::Shared().Seed(11);
+    const uint32_t undisturbed = Random::Shared().NextUInt();
+    Random::Shared().Seed(11);
+    emitter.Emit({0, 0, 0}, {0, 1, 0});
+    emitter.Play();
+    ASSERT_EQ(emitter.Particles().size(), 2u * static_cast<size_t>(emitter.m_count));
+    EXPECT_EQ(Random::Shared().NextUInt(), undisturbed);
+}
+
 TEST_F(ParticleTest, SameSeedThrowsTheSameBurst) {
     const auto positions = [&] {
         Random::Shared().Seed(7);
