@@ -76,8 +76,8 @@ void Resource::PlayHitFeedback(const engine::Vector3& attackerPos) {
     engine::Vector3 back = attackerPos - position;
     back.y = 0.f;
     const float length = engine::Magnitude(back);
-    // About 45 degrees towards the attacker: out from under a crown and towards the camera behind the hero.
-    const engine::Vector3 up = length > 1e-3f ? engine::Normalized(engine::Vectors::Up + back * (1.f / length))
+    // Leaning towards the attacker, wide enough that some fly out on either side of the trunk.
+    const engine::Vector3 up = length > 1e-3f ? engine::Normalized(engine::Vectors::Up + back * (0.5f / length))
                                               : engine::Vectors::Up;
     EffectPool::PlayAt(m_hitEffect, position, up);
     if (SquashEffect* squash = m_hitSquash.Get()) squash->Play();
