@@ -123,6 +123,37 @@ TEST_F(LootTest, LootFarFromThePlayerIsParkedAndWakesWhenThePlayerComesNear) {
     EXPECT_EQ(far.GetGameObject().Layer(), ownLayer);
 }
 
+// Pooled loot gets its new life before its first frame: it must keep the layer its template gave it (loot on its
+// own layer never collides with other loot), in that life, after being parked and in the next life.
+TEST_F(LootTest, ANewLifeKeepsTheLootsOwnLayer) {
+    constexpr int kOwnLayer = 11;
+    const auto dropOnOwnLayer = [&](const engine::Vector3& position) -> Loot& {
+        ObjectHandle handle = GameManager::AcquireNewLoot(LootType::Wood, position);
+        handle.obj->SetLayer(kOwnLayer);   // as a template's layer is set before its components wake
+        Loot& loot = *handle.obj->GetComponent<Loot>();
+        loot.Create(handle, engine::Vectors::Zero, 1);
+        return loot;
+    };
+    Loot& loot = dropOnOwnLayer({2, 0.15f, 0});
+    EXPECT_EQ(loot.GetGameObject().Layer(), kOwnLayer);
+    Frames(2);
+    EXPECT_EQ(loot.GetGameObject().Layer(), kOwnLayer);
+
+    loot.GetTransform().SetPosition({30, 0.15f, 0});   // beyond the parking range, then back
+    Frames(2);
+    ASSERT_TRUE(loot.IsRigidbodyDisabled());
+    loot.GetTransform().SetPosition({2, 0.15f, 0});
+    Frames(2);
+    EXPECT_FALSE(loot.IsRigidbodyDisabled());
+    EXPECT_EQ(loot.GetGameObject().Layer(), kOwnLayer);
+
+    loot.DestroyMe();
+    Frames(1);
+    Loot& again = dropOnOwnLayer({3, 0.15f, 0});
+    Frames(2);
+    EXPECT_EQ(again.GetGameObject().Layer(), kOwnLayer);
+}
+
 }  // namespace
 }  // namespace game::testing
 

@@ -24,6 +24,9 @@ void RigidbodyDisabler::Start() {
 }
 
 void RigidbodyDisabler::ResetParking() {
+    // Only a parked object has left its own layer. A pooled object gets its new life before its first frame,
+    // before Start has learnt that layer.
+    if (!m_isDisabled) return;
     m_isDisabled = false;
     GetGameObject().SetLayer(m_layerDefault);
 }
