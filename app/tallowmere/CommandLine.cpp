@@ -47,7 +47,8 @@ const char* CommandLineHelp() {
            "  --ui-gallery           show every window template in turn (Right/Left to step, Q quits);\n"
            "                         with --screenshot DIR, write DIR/<window>.png for each and stop\n"
            "  --ads-never-init       the ad service never reports that it is ready\n"
-           "  --ads-init-delay S     seconds until the ad service is ready (default 1, 0 = next frame)\n";
+           "  --ads-init-delay S     seconds until the ad service is ready (default 1, 0 = next frame)\n"
+           "  --alloc-causes N       list the N call stacks that allocate most in steady level frames\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -74,6 +75,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto n = v ? ParseInteger(*v, 1, 100'000'000) : std::nullopt;
             if (!n) return fail("expected a number of frames from 1");
             options.frames = static_cast<int>(*n);
+        } else if (arg == "--alloc-causes") {
+            const std::string* v = value();
+            const auto n = v ? ParseInteger(*v, 1, 1000) : std::nullopt;
+            if (!n) return fail("expected a number of call stacks from 1 to 1000");
+            options.allocCauses = static_cast<int>(*n);
         } else if (arg == "--ads-init-delay") {
             const std::string* v = value();
             const auto ms = v ? ParseSeconds(*v) : std::nullopt;

@@ -24,6 +24,7 @@ struct CommandLine {
     bool uiGallery = false;
     bool adsNeverInit = false;
     float adsInitDelay = 1;               // seconds of real time until the ad SDK reports it is ready
+    int allocCauses = 0;                  // call stacks of steady-frame allocations to list at the end
 };
 
 struct CommandLineResult {
