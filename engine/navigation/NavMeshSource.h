@@ -56,6 +56,9 @@ private:
     Triangles m_walkable;
     Triangles m_obstacles;
     std::vector<Volume> m_volumes;
+    // AddMesh's working lists, kept so that refilling a source takes nothing from the heap.
+    std::vector<Vector3> m_worldScratch;
+    std::vector<int> m_remapScratch;
 };
 
 // A fast 64-bit digest of bytes, chained through `seed` (not for security: cache keys only).
