@@ -13,6 +13,8 @@
 #include "game/shared/LootType.h"
 #include "ui/framework/UIManager.h"
 
+#include <vector>
+
 namespace engine {
 class Template;
 }
@@ -20,6 +22,7 @@ class Template;
 namespace game {
 
 class HUD;
+class UILootFlyer;
 
 class GameUIManager final : public UIManager, public IConsentGate, public IWindowManager, public ICharacterHud {
 public:
@@ -60,15 +63,23 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // Flyers made while the game starts and reused, enough for the busiest burst of pick-ups (a flight lasts
+    // under a second); past that each extra one is made and destroyed as it goes.
+    static constexpr int kLootFlyerPoolSize = 24;
+
 private:
     void OnSwitchLevelStart();
     void OnSwitchLevelEnd();
+    void FillLootFlyerPool();
+    void BuildLoadingScreen();
+    UILootFlyer* TakeLootFlyer();
 
     engine::Ref<HUD> m_hud;
     engine::Ref<UIElement> m_loadingScreen;
     engine::Subscription m_switchStart;
     engine::Subscription m_switchEnd;
     engine::Subscription m_lootFlyerRequested;
+    std::vector<engine::Ref<UILootFlyer>> m_lootFlyers;   // inactive while free
 };
 
 }  // namespace game
