@@ -17,7 +17,9 @@ std::optional<float> ParseSeconds(const std::string& text) {
     const size_t dot = text.find('.');
     const std::string whole = text.substr(0, dot);
     const std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
-    if (whole.empty() || fraction.size() > 3 || (dot != std::string::npos && fraction.empty())) return std::nullopt;
+    if (whole.empty() || whole[0] == '-' || fraction.size() > 3 || (dot != std::string::npos && fraction.empty())) {
+        return std::nullopt;   // "-0.5" would read as a whole 0
+    }
     const auto seconds = ParseInteger(whole, 0, 60);
     const auto thousandths = fraction.empty() ? std::optional<long long>(0) : ParseInteger(fraction, 0, 999);
     if (!seconds || !thousandths) return std::nullopt;
@@ -26,6 +28,12 @@ std::optional<float> ParseSeconds(const std::string& text) {
     const double value = double(*seconds) + double(*thousandths * scale) / 1000.0;
     if (value > 60) return std::nullopt;
     return static_cast<float>(value);
+}
+
+// A share from 0 to 1 with at most three decimals ("0.25").
+std::optional<float> ParseFraction(const std::string& text) {
+    const auto value = ParseSeconds(text);
+    return value && *value <= 1 ? value : std::nullopt;
 }
 
 }  // namespace
@@ -48,6 +56,13 @@ const char* CommandLineHelp() {
            "                         with --screenshot DIR, write DIR/<window>.png for each and stop\n"
            "  --ads-never-init       the ad service never reports that it is ready\n"
            "  --ads-init-delay S     seconds until the ad service is ready (default 1, 0 = next frame)\n"
+           "  --ad-watch finish|close  answer every full-screen ad: watch it to the end, or close it as soon\n"
+           "                         as its close button shows (default: a person clicks)\n"
+           "  --ad-fill-rate R       share of ad loads that find an ad, 0 to 1 (default 1)\n"
+           "  --ad-load-latency S    seconds an ad takes to load (default 0.5)\n"
+           "  --ad-load-failure-rate R  share of ad loads that fail, 0 to 1 (default 0)\n"
+           "  --ad-show-failure-rate R  share of ad displays that fail, 0 to 1 (default 0)\n"
+           "  --ad-length S          seconds a full-screen ad runs (default 15)\n"
            "  --alloc-causes N       list the N call stacks that allocate most in steady level frames\n";
 }
 
@@ -85,6 +100,23 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto ms = v ? ParseSeconds(*v) : std::nullopt;
             if (!ms) return fail("expected a number of seconds from 0 to 60");
             options.adsInitDelay = *ms;
+        } else if (arg == "--ad-watch") {
+            const std::string* v = value();
+            if (!v || (*v != "finish" && *v != "close")) return fail("expected finish or close");
+            options.adWatch = *v;
+        } else if (arg == "--ad-fill-rate" || arg == "--ad-load-failure-rate" || arg == "--ad-show-failure-rate") {
+            const std::string* v = value();
+            const auto share = v ? ParseFraction(*v) : std::nullopt;
+            if (!share) return fail("expected a share from 0 to 1");
+            float& target = arg == "--ad-fill-rate"           ? options.adFillRate
+                            : arg == "--ad-load-failure-rate" ? options.adLoadFailureRate
+                                                              : options.adShowFailureRate;
+            target = *share;
+        } else if (arg == "--ad-load-latency" || arg == "--ad-length") {
+            const std::string* v = value();
+            const auto seconds = v ? ParseSeconds(*v) : std::nullopt;
+            if (!seconds) return fail("expected a number of seconds from 0 to 60");
+            (arg == "--ad-length" ? options.adLength : options.adLoadLatency) = *seconds;
         } else if (arg == "--seed") {
             const std::string* v = value();
             const auto n = v ? ParseInteger(*v, 0, 0xFFFFFFFFll) : std::nullopt;

@@ -24,6 +24,14 @@ struct CommandLine {
     bool uiGallery = false;
     bool adsNeverInit = false;
     float adsInitDelay = 1;               // seconds of real time until the ad SDK reports it is ready
+    // The local ad network: how a full-screen ad is answered ("" a person clicks, "finish" or "close"), its
+    // share of filled loads, load latency (s), shares of failed loads and displays, and ad length (s).
+    std::string adWatch;
+    float adFillRate = 1;
+    float adLoadLatency = 0.5f;
+    float adLoadFailureRate = 0;
+    float adShowFailureRate = 0;
+    float adLength = 15;
     int allocCauses = 0;                  // call stacks of steady-frame allocations to list at the end
 };
 

@@ -31,7 +31,14 @@ INSTANTIATE_TEST_SUITE_P(App, CommandLineErrors, ::testing::Values(
     BadArgs{"ads_delay_negative", {"--ads-init-delay", "-1"}, "expected a number of seconds"},
     BadArgs{"ads_delay_too_long", {"--ads-init-delay", "60.5"}, "expected a number of seconds"},
     BadArgs{"ads_delay_four_decimals", {"--ads-init-delay", "0.1234"}, "expected a number of seconds"},
-    BadArgs{"ads_delay_bare_dot", {"--ads-init-delay", "1."}, "expected a number of seconds"}),
+    BadArgs{"ads_delay_bare_dot", {"--ads-init-delay", "1."}, "expected a number of seconds"},
+    BadArgs{"ads_delay_negative_fraction", {"--ads-init-delay", "-0.5"}, "expected a number of seconds"},
+    BadArgs{"ad_watch_value", {"--ad-watch", "skip"}, "expected finish or close"},
+    BadArgs{"ad_watch_missing", {"--ad-watch"}, "expected finish or close"},
+    BadArgs{"fill_rate_above_one", {"--ad-fill-rate", "1.5"}, "expected a share from 0 to 1"},
+    BadArgs{"fill_rate_negative", {"--ad-fill-rate", "-0.1"}, "expected a share from 0 to 1"},
+    BadArgs{"show_failure_text", {"--ad-show-failure-rate", "half"}, "expected a share from 0 to 1"},
+    BadArgs{"ad_length_too_long", {"--ad-length", "61"}, "expected a number of seconds"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(CommandLine, ReadsEverySwitch) {
@@ -50,6 +57,23 @@ TEST(CommandLine, ReadsEverySwitch) {
     EXPECT_TRUE(o.fastBoot);
     EXPECT_FLOAT_EQ(o.adsInitDelay, 0.25f);
     EXPECT_TRUE(o.adsNeverInit);
+}
+
+TEST(CommandLine, ReadsTheLocalAdNetworksSettings) {
+    const auto result = ParseCommandLine({"--ad-watch", "close", "--ad-fill-rate", "0", "--ad-load-latency", "2.5",
+                                          "--ad-load-failure-rate", "0.25", "--ad-show-failure-rate", "1",
+                                          "--ad-length", "6"});
+    ASSERT_TRUE(result.options) << result.error;
+    const CommandLine& o = *result.options;
+    EXPECT_EQ(o.adWatch, "close");
+    EXPECT_FLOAT_EQ(o.adFillRate, 0);
+    EXPECT_FLOAT_EQ(o.adLoadLatency, 2.5f);
+    EXPECT_FLOAT_EQ(o.adLoadFailureRate, 0.25f);
+    EXPECT_FLOAT_EQ(o.adShowFailureRate, 1);
+    EXPECT_FLOAT_EQ(o.adLength, 6);
+    const CommandLine defaults = *ParseCommandLine({}).options;
+    EXPECT_EQ(defaults.adWatch, "") << "a person answers";
+    EXPECT_FLOAT_EQ(defaults.adFillRate, 1);
 }
 
 }  // namespace

@@ -57,6 +57,15 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     sdk::SdkOptions services;
     services.ads.initDelaySeconds = options.adsInitDelay;
     services.ads.neverInitialize = options.adsNeverInit;
+    services.ads.fillRate = options.adFillRate;
+    services.ads.loadLatencySeconds = options.adLoadLatency;
+    services.ads.loadFailureRate = options.adLoadFailureRate;
+    services.ads.showFailureRate = options.adShowFailureRate;
+    services.ads.adLengthSeconds = options.adLength;
+    services.ads.watchAnswer = options.adWatch == "finish"  ? sdk::AdWatchAnswer::Finish
+                               : options.adWatch == "close" ? sdk::AdWatchAnswer::Close
+                                                            : sdk::AdWatchAnswer::Person;
+    services.ads.seed = options.seed;
     engine.AddSystem(std::make_unique<sdk::SdkServices>(engine.GetTime(), platformSystem, services));
 }
 

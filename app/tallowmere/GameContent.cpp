@@ -1,8 +1,10 @@
 #include "app/tallowmere/GameContent.h"
 
+#include "ads/AdsContent.h"
 #include "audio/GameAudio.h"
 #include "core/CoreComponents.h"
 #include "engine/animation/Animation.h"
+#include "engine/artkit/ArtKitContent.h"
 #include "engine/audio/Audio.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -29,6 +31,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     engine::RegisterAnimationComponents(components);
     RegisterCoreComponents(components);
     engine::RegisterRenderContent(content);
+    engine::RegisterArtKitContent(content);
     engine::RegisterUIContent(content);
     RegisterUIFrameworkContent(content);
     RegisterUIGameContent(content);
@@ -36,6 +39,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     RegisterFlowContent(content);
     RegisterCharactersContent(content);
     RegisterEconomyContent(content);
+    RegisterAdsContent(content);
     RegisterSaveManagerContent(content);
     components.Register<FrameRateCounter>("FrameRateCounter");
 }

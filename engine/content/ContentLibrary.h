@@ -46,6 +46,17 @@ public:
         m_typeNames[typeid(T)] = std::move(typeName);
     }
 
+    // A recipe is a data type that content refers to by what it makes: its fields are decoded into a Recipe,
+    // whose `Asset Build(DecodeContext&)` checks them and makes the asset (a mesh built from a recipe is a mesh).
+    template <class Recipe, class Asset> void RegisterRecipeType(std::string typeName) {
+        auto decode = [](const Json& values, DecodeContext& c) -> std::shared_ptr<const void> {
+            Recipe recipe;
+            FieldTableOf<Recipe>().DecodeObject(values, &recipe, c);
+            return std::make_shared<const Asset>(recipe.Build(c));
+        };
+        m_dataTypes.insert_or_assign(std::move(typeName), DataType{typeid(Asset), decode});
+    }
+
     // Adds one file's text; a JSON syntax error is reported at once.
     std::optional<ContentError> AddSource(const std::string& name, const std::string& file, const std::string& text);
     // Adds every *.json file under the folder (recursively).

@@ -28,16 +28,14 @@ void SetAllShown(const std::vector<engine::Ref<engine::GameObject>>& objects, bo
     for (const engine::Ref<engine::GameObject>& object : objects) SetShown(object, shown);
 }
 
-engine::Event<const std::string&>& NamedEvent(int which) {
-    static engine::Event<const std::string&> events[2];
+engine::Event<const std::string&>& SkinPopupEvent() {
+    static engine::Event<const std::string&> event;
     static const bool registered = [] {
-        engine::ProcessState::AddReset([] {
-            for (auto& event : events) event.Clear();
-        });
+        engine::ProcessState::AddReset([] { event.Clear(); });
         return true;
     }();
     (void)registered;
-    return events[which];
+    return event;
 }
 
 CameraMovement* LevelCamera() {
@@ -92,8 +90,7 @@ void ConstructionTrigger::Link(engine::DecodeContext& context) {
     }
 }
 
-engine::Event<const std::string&>& ConstructionTrigger::OnInterstitialRequested() { return NamedEvent(0); }
-engine::Event<const std::string&>& ConstructionTrigger::OnSkinPopupRequested() { return NamedEvent(1); }
+engine::Event<const std::string&>& ConstructionTrigger::OnSkinPopupRequested() { return SkinPopupEvent(); }
 
 // ---------------------------------------------------------------------------------------------- queries
 
@@ -303,7 +300,10 @@ void ConstructionTrigger::SetStateActive(int idx, bool isRestoredSaveState) {
 
 void ConstructionTrigger::Finish() {
     const std::string& name = GetGameObject().Name();
-    if (IsAllowedToShowInterstitial(name)) OnInterstitialRequested()(kInterstitialPlacement);
+    IAdPacing* pacing = GameManager::AdPacing();
+    if (pacing && IsAllowedToShowInterstitial(name)) {
+        pacing->ShowNowOrNeverDelayed(kInterstitialPlacement, pacing->InterstitialDelayAfterConstruction());
+    }
     if (GameManager* manager = GameManager::Instance()) manager->SaveManager().AddPlayerExp(m_expOnFinished);
     if (!m_skinNameRVPopup.empty()) OnSkinPopupRequested()(m_skinNameRVPopup);
     if (!m_nameForAnalytics.empty()) EventManager::ProcessEventNow(Event_ConstructionFinished(m_nameForAnalytics));

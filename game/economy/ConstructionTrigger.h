@@ -2,8 +2,8 @@
 // A construction the player builds by paying loot: a bridge, a gate, a pole. While the player stands in its
 // trigger volume it takes, in one physics step, everything the player carries that it can still use; the paid
 // objects fly into it. As the paid fraction grows it shows its state objects (children 1 … n−1) one at a time,
-// and on reaching the last one it is finished: experience, the analytics event and, for most names, a request
-// for an interstitial. Progress is saved by the save manager under the object's UUID.
+// and on reaching the last one it is finished: experience, the analytics event and, for most names, an
+// interstitial asked of the ad pacing after its delay for constructions. Progress is saved by the save manager under the object's UUID.
 //
 // Progressive mode (m_levels empty): one requirement list, the states follow the paid fraction. Levelled mode:
 // with N state objects m_levels holds N + 1 entries; entry k's requirements are the price of state k, entry k's
@@ -21,6 +21,7 @@
 #include "engine/time/Event.h"
 #include "game/economy/ConstructionLevel.h"
 #include "game/economy/LootRequirement.h"
+#include "game/flow/InterstitialPlacements.h"
 #include "save/manager/LevelObjectSaveState.h"
 
 #include <string>
@@ -37,7 +38,7 @@ class LootHolder;
 
 class ConstructionTrigger final : public engine::Component, public IConstructionSaveState {
 public:
-    static constexpr const char* kInterstitialPlacement = "inter_construction_completed";
+    static constexpr const char* kInterstitialPlacement = InterstitialPlacements::kConstructionCompleted;
 
     static void Describe(engine::Fields<ConstructionTrigger>& f);
     std::string m_nameForAnalytics;                 // not empty: completion raises Event_ConstructionFinished
@@ -80,8 +81,7 @@ public:
     void StartCameraMove();
     void ResetCamera(float delay);
 
-    // --- seams: the ad pacing asks for an interstitial (placement name); the HUD opens the skin offer (skin name)
-    static engine::Event<const std::string&>& OnInterstitialRequested();
+    // --- seam: the HUD opens the skin offer (skin name)
     static engine::Event<const std::string&>& OnSkinPopupRequested();
 
     // --- IConstructionSaveState

@@ -45,8 +45,6 @@ public:
 class ConstructionTest : public EconomyTestWorld {
 protected:
     void SetUp() override {
-        m_interstitial = ConstructionTrigger::OnInterstitialRequested().Subscribe(
-            [this](const std::string& placement) { m_placements.push_back(placement); });
         StartGame();
     }
     ConstructionTrigger& Construction(const std::string& name) {
@@ -67,8 +65,12 @@ protected:
         return -1;
     }
 
-    std::vector<std::string> m_placements;
-    engine::Subscription m_interstitial;
+    // The interstitial placements asked of the pacing, each with its delay ("inter_x@2.5").
+    std::vector<std::string> Placements() {
+        std::vector<std::string> placements;
+        for (const FakeAdPacing::Request& r : Pacing().requests) placements.push_back(r.placement + "@" + fmt::format("{}", r.delay));
+        return placements;
+    }
     Finished m_finished;
 };
 
@@ -106,7 +108,8 @@ TEST_F(ConstructionTest, ProgressiveStatesFollowThePaidFractionOneAtATimeAndThen
     EXPECT_TRUE(pier.IsFinished());
     EXPECT_EQ(m_finished.names, std::vector<std::string>{"pier"});
     EXPECT_EQ(Record().m_playerExp, expBefore + 5);
-    EXPECT_EQ(m_placements, std::vector<std::string>{"inter_construction_completed"});
+    EXPECT_EQ(Placements(), std::vector<std::string>{"inter_construction_completed@2.5"})
+        << "after the pacing's delay for constructions";
     EXPECT_TRUE(Shown("Done"));
     EXPECT_FALSE(Shown("Scaffold"));
     Seconds(2);
@@ -186,7 +189,7 @@ TEST_P(InterstitialOnFinish, IsRequestedUnlessTheNameMarksAWayThrough) {
     StepIn();
     Seconds(1);
     ASSERT_TRUE(Construction(GetParam().name).IsFinished());
-    EXPECT_EQ(m_placements.size(), GetParam().requests ? 1u : 0u);
+    EXPECT_EQ(Placements().size(), GetParam().requests ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Construction, InterstitialOnFinish, ::testing::Values(
@@ -293,7 +296,7 @@ TEST_F(ConstructionTest, AFinishedSaveRestoresWithoutEffectsAndASavedLevelOutOfR
     EXPECT_TRUE(pier.IsFinished());
     EXPECT_TRUE(Shown("Done"));
     EXPECT_TRUE(m_finished.names.empty());
-    EXPECT_TRUE(m_placements.empty());
+    EXPECT_TRUE(Placements().empty());
 }
 
 // A progress count from the file outside [0, requirement] (one flipped bit is enough) comes back inside it, and

@@ -33,6 +33,29 @@ namespace game::testing {
 
 namespace fs = std::filesystem;
 
+// The ad pacing as the economy sees it: it notes every interstitial placement asked for, with its delay.
+class FakeAdPacing final : public engine::Component, public IAdPacing {
+public:
+    struct Request {
+        std::string placement;
+        float delay;   // 0 for ShowNowOrNever
+    };
+    void Create(int) override {}
+    void CreateInterstitial() override {}
+    void UpdateInterstitial() override {}
+    void ShowReviewPromptIfAllowed() override { ++reviewPrompts; }
+    bool IsAllowedToShowInterstitialAd() const override { return true; }
+    bool IsAllowedToShowRewardedAd() const override { return true; }
+    void ShowNowOrNever(const std::string& placement) override { requests.push_back({placement, 0}); }
+    void ShowNowOrNeverDelayed(const std::string& placement, float delay) override {
+        requests.push_back({placement, delay});
+    }
+    float InterstitialDelayAfterConstruction() const override { return 2.5f; }
+
+    std::vector<Request> requests;
+    int reviewPrompts = 0;
+};
+
 class EconomyTestWorld : public engine::TestWorld {
 protected:
     static constexpr float kStep = 0.02f;
@@ -56,6 +79,7 @@ protected:
         RegisterSaveManagerContent(Content());
         RegisterCharactersContent(Content());
         RegisterEconomyContent(Content());
+        Content().Components().Register<FakeAdPacing>("FakeAdPacing");
         engine::Layers::SetName(8, "Ground");
     }
     ~EconomyTestWorld() override {
@@ -95,9 +119,11 @@ protected:
             {"type": "GameManager", "m_data": "tuning",
              "m_objPoolsLoot": [{"ref": "Pools/Wood"}, {"ref": "Pools/Stone"}, {"ref": "Pools/Gold"},
                                 {"ref": "Pools/GoldBar"}],
-             "m_objPoolTextLootCollected": {"ref": "Pools/LootText"}},
+             "m_objPoolTextLootCollected": {"ref": "Pools/LootText"},
+             "m_adTimeManager": {"ref": "Pacing", "component": "FakeAdPacing"}},
             {"type": "ScenePrefabManager"}],
-          "children": [{"name": "Pools", "children": [)" + pools + R"(
+          "children": [{"name": "Pacing", "components": [{"type": "FakeAdPacing"}]},
+                       {"name": "Pools", "children": [)" + pools + R"(
                 {"name": "LootText", "components": [{"type": "ObjectPool", "m_prefab": "text/loot", "m_capacity": 8}]}]}]}})");
         m_log.Clear();
         engine::Instantiate(*Content().FindTemplate("game"));
@@ -136,6 +162,7 @@ protected:
     }
 
     GameManager& Manager() { return *GameManager::Instance(); }
+    FakeAdPacing& Pacing() { return *dynamic_cast<FakeAdPacing*>(GameManager::AdPacing()); }
     SaveData& Record() { return Manager().SaveManager().Data(); }
     LevelManager& Level() { return *LevelManager::Instance(); }
     engine::GameObject& Player() { return *Level().Player(); }

@@ -1,7 +1,6 @@
 #include "game/flow/FlowContent.h"
 
 #include "engine/content/ContentLibrary.h"
-#include "game/flow/AdMediationStarter.h"
 #include "game/flow/BootUp.h"
 #include "game/flow/CheckForNewWorldUnlock.h"
 #include "game/flow/ConsentGate.h"
@@ -30,7 +29,6 @@ void RegisterFlowContent(engine::ContentLibrary& content) {
     components.Register<PlayerSpawnPoint>("PlayerSpawnPoint");
     components.Register<LoadingPanel>("LoadingPanel");
     components.Register<ConsentGate>("ConsentGate");
-    components.Register<AdMediationStarter>("AdMediationStarter");
     content.RegisterDataType<GameManagerData>("GameManagerData");
 }
 

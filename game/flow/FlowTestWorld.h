@@ -149,6 +149,38 @@ public:
     std::vector<int> openedWorlds;
 };
 
+// The ad manager as the flow sees it: it starts the run's ad SDK and reports its initialisation on the bus, passes
+// on the user id and consent, and notes the banner wishes. Full-screen ads are never ready.
+class FakeAds final : public engine::Component, public IAdMediationManager {
+public:
+    void CreateOnStart(const std::array<std::string, 2>&, const std::array<bool, 2>&) override {
+        sdk::SdkServices* services = sdk::SdkServices::Find();
+        if (!services) return;
+        engine::Ref<FakeAds> self(this);
+        services->AdMediation().SetSdkKey("flow-test");
+        services->AdMediation().Initialize([self](std::shared_ptr<const sdk::AdMediationConfig> config) {
+            if (self) EventManager::ProcessEventNow(AdMediationInitEvent(std::move(config)));
+        });
+        m_state = AdMediationState::Initialized;
+    }
+    void AllowLoadingAds() override { loadingAllowed = true; }
+    void ShowBanner(const std::string&, BannerAdPosition) override { bannerWished = true; }
+    void HideBanner(const std::string&) override { bannerWished = false; }
+    bool IsShowingBanner() const override { return bannerWished; }
+    void SetUserId(const std::string& userId) override { sdk::SdkServices::Find()->AdMediation().SetUserId(userId); }
+    void SetHasUserConsent(bool consent) override { sdk::SdkServices::Find()->AdMediation().SetHasUserConsent(consent); }
+    bool ShowAd(int, const std::string&) override { return false; }
+    bool IsAdReady(int) const override { return false; }
+    AdMediationState GetStateForAd(int) const override { return m_state; }
+    AdMediationState State() const override { return m_state; }
+
+    bool loadingAllowed = false;
+    bool bannerWished = false;
+
+private:
+    AdMediationState m_state = AdMediationState::Uninitialized;
+};
+
 // A consent dialog the test answers when it wants to.
 class HeldConsentDialog final : public sdk::IConsentDialog {
 public:
@@ -177,6 +209,7 @@ protected:
         platform.dataDir = m_dataDir;
         m_platform = &engine.AddSystem(std::make_unique<engine::Platform>(platform));
         sdk::SdkOptions services;
+        services.ads = m_adsOptions;
         services.ads.initDelaySeconds = m_adsDelay;
         services.ads.neverInitialize = m_adsNever;
         m_services = &engine.AddSystem(std::make_unique<sdk::SdkServices>(GetTime(), *m_platform, services));
@@ -196,6 +229,7 @@ protected:
         components.Register<FakeLootText>("FakeLootText");
         components.Register<FakeSpawner>("FakeSpawner");
         components.Register<FakeWindows>("FakeWindows");
+        components.Register<FakeAds>("FakeAds");
     }
     void TearDown() override { fs::remove_all(m_dataDir); }
 
@@ -235,7 +269,8 @@ protected:
             {"type": "GameManager", "m_data": "tuning", "m_loadingScreenFadeAnim": "fade",
              "m_saveDataManager": {"m_skinTable": "skins", "m_startGoldCount": 10},
              "m_cameraStartup": {"ref": "StartupCamera"},
-             "m_adMediationManager": {"ref": "Ads", "component": "AdMediationStarter"},
+             "m_adMediationManager": {"ref": "Ads", "component": ")" + m_adManagerType + R"("},)" +
+             (m_adPacingType.empty() ? "" : R"("m_adTimeManager": {"ref": "Ads", "component": ")" + m_adPacingType + "\"},") + R"(
              "m_objPoolsLoot": [{"ref": "Pools/Wood"}, {"ref": "Pools/Stone"}, {"ref": "Pools/Gold"},
                                 {"ref": "Pools/GoldBar"}],
              "m_objPoolTextLootCollected": {"ref": "Pools/LootText"}, "m_objPoolTextDamage": {"ref": "Pools/Damage"},
@@ -250,7 +285,8 @@ protected:
                 {"name": "GoldBar", "components": [{"type": "ObjectPool", "m_prefab": "loot/goldbar", "m_capacity": 3}]},
                 {"name": "LootText", "components": [{"type": "ObjectPool", "m_prefab": "text/loot", "m_capacity": 4}]},
                 {"name": "Damage", "components": [{"type": "ObjectPool", "m_prefab": "text/damage", "m_capacity": 4}]}]},
-            {"name": "Ads", "components": [{"type": "AdMediationStarter"}]},
+            {"name": "Ads", "components": [{"type": ")" + m_adManagerType + "\"}" +
+                (m_adPacingJson.empty() ? "" : ", " + m_adPacingJson) + R"(]},
             {"name": "UI", "components": [{"type": "ConsentGate"}]},
             {"name": "LoadingPanel", "components": [{"type": "LoadingPanel"}]},
             {"name": "StartupCamera"})" + gameExtras + R"(]}})");
@@ -296,6 +332,11 @@ protected:
     fs::path m_dataDir;
     float m_adsDelay = 0;
     bool m_adsNever = false;
+    sdk::LocalAdMediationOptions m_adsOptions;   // the rest of the local ad network's settings
+    // The ad manager and pacing of the game object: their component types, and the pacing's JSON.
+    std::string m_adManagerType = "FakeAds";
+    std::string m_adPacingType;
+    std::string m_adPacingJson;
     engine::Platform* m_platform = nullptr;
     sdk::SdkServices* m_services = nullptr;
     HeldConsentDialog m_dialog;

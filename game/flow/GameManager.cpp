@@ -95,6 +95,12 @@ engine::Event<LevelType, int>& GameManager::OnSwitchLevelEnd() { return S().onSw
 
 const GameManagerData* GameManager::Data() { return S().instance ? S().instance->m_data.Get() : nullptr; }
 
+IAdMediationManager* GameManager::Ads() {
+    return S().instance ? S().instance->m_adMediationManager.Get() : nullptr;
+}
+
+IAdPacing* GameManager::AdPacing() { return S().instance ? S().instance->m_adTimeManager.Get() : nullptr; }
+
 const GameManagerData& GameManager::DataOrDefaults() {
     static const GameManagerData defaults;
     const GameManagerData* data = Data();

@@ -77,6 +77,9 @@ public:
     static void SetState(GameManagerState state);
     static bool IsInitialized() { return State() == GameManagerState::Init; }
     static const GameManagerData* Data();
+    // The ad manager and the ad pacing; null without a game manager or without them.
+    static IAdMediationManager* Ads();
+    static IAdPacing* AdPacing();
     // The tuning, or the tuning's defaults while there is none.
     static const GameManagerData& DataOrDefaults();
     // The record of the live save manager; null without a game manager.

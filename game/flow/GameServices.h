@@ -5,6 +5,8 @@
 
 #include "game/flow/IAdMediationManager.h"
 
+#include <string>
+
 namespace game {
 
 class ISkinSaveData;
@@ -16,7 +18,19 @@ public:
     virtual void Create(int adIdRewarded) = 0;       // before the first frame
     virtual void CreateInterstitial() = 0;           // in the start-up routine
     virtual void UpdateInterstitial() = 0;           // each frame
-    virtual void ShowReviewPromptIfAllowed() = 0;    // after a level switch that asks for it
+    // After a level switch that asks for it, a building upgrade, and when the loot converter or loot miner
+    // window starts closing.
+    virtual void ShowReviewPromptIfAllowed() = 0;
+
+    virtual bool IsAllowedToShowInterstitialAd() const = 0;
+    virtual bool IsAllowedToShowRewardedAd() const = 0;
+    // An interstitial at a named placement: shown at once when the pacing allows it and an ad is loaded, else
+    // dropped (never queued).
+    virtual void ShowNowOrNever(const std::string& placementName) = 0;
+    // The same after a delay of unscaled seconds; ignored while an earlier delayed request waits.
+    virtual void ShowNowOrNeverDelayed(const std::string& placementName, float delay) = 0;
+    // The delay of the interstitial after a finished construction.
+    virtual float InterstitialDelayAfterConstruction() const = 0;
 };
 
 class ISkinSystem {

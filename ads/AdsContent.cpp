@@ -1,0 +1,15 @@
+#include "ads/AdsContent.h"
+
+#include "ads/AdMediationManager.h"
+#include "ads/GameAdTimeManager.h"
+#include "engine/content/ContentLibrary.h"
+
+namespace game {
+
+void RegisterAdsContent(engine::ContentLibrary& content) {
+    engine::ComponentRegistry& components = content.Components();
+    components.Register<AdMediationManager>("AdMediationManager");
+    components.Register<GameAdTimeManager>("GameAdTimeManager");
+}
+
+}  // namespace game
