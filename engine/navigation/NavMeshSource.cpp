@@ -137,6 +137,16 @@ void NavMeshSource::Clear() {
     m_volumes.clear();
 }
 
+void NavMeshSource::ReserveLike(const NavMeshSource& other) {
+    m_walkable.vertices.reserve(other.m_walkable.vertices.size());
+    m_walkable.indices.reserve(other.m_walkable.indices.size());
+    m_obstacles.vertices.reserve(other.m_obstacles.vertices.size());
+    m_obstacles.indices.reserve(other.m_obstacles.indices.size());
+    m_volumes.reserve(other.m_volumes.size());
+    m_worldScratch.reserve(other.m_worldScratch.capacity());
+    m_remapScratch.reserve(other.m_remapScratch.capacity());
+}
+
 uint64_t NavMeshSource::Hash() const {
     uint64_t h = 0x6e61766d65736831ull;
     for (const Triangles* part : {&m_walkable, &m_obstacles}) {

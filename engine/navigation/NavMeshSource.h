@@ -43,6 +43,8 @@ public:
     bool AddBox(NavArea area, const Vector3& center, const Vector3& size, const Matrix4& toWorld,
                 std::string_view owner);
     void Clear();
+    // Room for as much geometry as `other` holds, so refilling with about as much takes nothing more.
+    void ReserveLike(const NavMeshSource& other);
 
     const Triangles& Walkable() const { return m_walkable; }
     const Triangles& Obstacles() const { return m_obstacles; }

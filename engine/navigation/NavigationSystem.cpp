@@ -23,6 +23,8 @@ NavMeshId NavigationSystem::BakeAndRegister(World& world, int scene, const NavMe
     }
     m_source.Clear();
     m_provider->Collect(world, scene, walkableLayers, m_source);
+    // The level's rebakes during play collect about as much: their storage is sized now, while it loads.
+    if (m_spareSources.empty()) m_spareSources.emplace_back().ReserveLike(m_source);
     return Register(m_builder.Bake(settings, m_source));
 }
 
