@@ -166,6 +166,7 @@ bool AdjustMeshContact(btManifoldPoint& point, const btCollisionObjectWrapper* w
 
 class RawWorld {
 public:
+    int Contacts() const { return 0; }
     explicit RawWorld(Drop drop) {
         UseFlatRegionContacts(m_dispatcher);   // the ground is one flat rectangle, as on our side
         m_world.setGravity(btVector3(0, -9.81f, 0));
@@ -259,8 +260,16 @@ template <class W> void Falling(benchmark::State& state, Drop drop) {
 template <class W> void Resting(benchmark::State& state, Drop drop) {
     W world(drop);
     for (int i = 0; i < kSettleSteps; ++i) world.Step();
-    for (auto _ : state) world.Step();
+    const int before = world.Contacts();
+    int64_t steps = 0;
+    for (auto _ : state) {
+        world.Step();
+        ++steps;
+    }
     state.counters["awake_bodies"] = world.Awake();
+    if constexpr (std::is_same_v<W, EngineWorld>) {
+        state.counters["callbacks_per_step"] = static_cast<double>(world.Contacts() - before) / steps;
+    }
 }
 
 // Both resting worlds stepped in turns, a few steps each, so a busy machine slows both alike: the ratio is the

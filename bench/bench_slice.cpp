@@ -5,7 +5,8 @@
 //
 // Counters, per frame: total, physics (the physics steps: simulation and contact callbacks), render (the
 // render phase) and update (the rest: fixed-step and frame hooks of every component, routines, late systems,
-// end-of-frame work); allocs_per_frame: operator new calls in the timed frames (the warm-up frames excluded).
+// end-of-frame work); allocs_per_frame: operator new calls in the timed frames (the warm-up frames excluded);
+// resources: at the end, the same as resources_at_start (after the warm-up).
 #include "app/tallowmere/GameSession.h"
 #include "bench/BenchTempFolder.h"
 #include "core/ObjectPool.h"
@@ -125,16 +126,25 @@ void BM_SliceFrame(benchmark::State& state) {
     const engine::Vector3 middle(0.f);
     engine::Random random(5);
     engine::Transform& root = level.GetTransform();
+    // The player harvests what rests within its weapon's reach: the rings keep clear of where it stands, so every
+    // resource lasts the run.
+    const auto clearOfPlayer = [&](engine::Vector3 p) {
+        constexpr float kClear = 5.f;
+        const engine::Vector3 away(p.x - centre.x, 0.f, p.z - centre.z);
+        const float distance = engine::Magnitude(away);
+        if (distance >= kClear || distance == 0.f) return p;
+        return p + away * ((kClear - distance) / distance);
+    };
     for (int i = 0; i < 40; ++i) {
         const float angle = i * 2.f * engine::kPi / 40.f, radius = 8.f + (i % 3) * 3.5f;
         engine::Instantiate(*engine.Content().FindTemplate("bench/tree"),
-                            middle + engine::Vector3(std::cos(angle) * radius, 0, std::sin(angle) * radius),
+                            clearOfPlayer(middle + engine::Vector3(std::cos(angle) * radius, 0, std::sin(angle) * radius)),
                             engine::Quaternion(1.f, 0.f, 0.f, 0.f), &root);
     }
     for (int i = 0; i < 100; ++i) {
         const float angle = i * 2.f * engine::kPi / 100.f + 0.03f, radius = 3.f + (i % 4) * 4.5f;
         engine::Instantiate(*engine.Content().FindTemplate("bench/rock"),
-                            middle + engine::Vector3(std::cos(angle) * radius, 0.4f, std::sin(angle) * radius),
+                            clearOfPlayer(middle + engine::Vector3(std::cos(angle) * radius, 0.4f, std::sin(angle) * radius)),
                             engine::Euler(0, random.Range(0.f, 90.f), 0), &root);
     }
     std::vector<game::Loot*> loot;
@@ -160,6 +170,7 @@ void BM_SliceFrame(benchmark::State& state) {
     auto& clock = engine.AddSystem(std::make_unique<PhaseClock>());
     world.CreateGameObject("BenchStepStart").AddComponent<StepStart>().clock = &clock;
     engine.RunFrames(120);   // trees let their bodies go after 1 s; everything settles into the level
+    const size_t resourcesAtStart = level.Resources().size();
 
     double total = 0, physics = 0, render = 0;
     int frames = 0;
@@ -189,7 +200,8 @@ void BM_SliceFrame(benchmark::State& state) {
     state.counters["render_ms"] = render / frames * 1e3;
     state.counters["update_ms"] = (total - physics - render) / frames * 1e3;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
-    state.counters["resources"] = static_cast<double>(level.Resources().size());
+    state.counters["resources"] = static_cast<double>(level.Resources().size());   // none is lost on the way
+    state.counters["resources_at_start"] = static_cast<double>(resourcesAtStart);
     state.counters["loot_airborne_at_end"] = inFlight;
 }
 BENCHMARK(BM_SliceFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);

@@ -117,14 +117,33 @@ btConvexShape* NewBoxShape(const Vector3& halfExtents) {
     return box;
 }
 
+Vector3 PrimitiveSize(const Collider& collider, const Vector3& scale) {
+    switch (collider.Kind()) {
+    case ColliderKind::Box: return static_cast<const BoxCollider&>(collider).Size() * scale;
+    case ColliderKind::Sphere:
+        return {static_cast<const SphereCollider&>(collider).Radius() * std::max({scale.x, scale.y, scale.z}), 0.f,
+                0.f};
+    case ColliderKind::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        const int axis = static_cast<int>(capsule.Direction());
+        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        return {capsule.Radius() * across, capsule.Height() * scale[axis], static_cast<float>(axis)};
+    }
+    case ColliderKind::Mesh: break;
+    }
+    return {};
+}
+
 std::unique_ptr<ColliderShape> BuildColliderShape(const Collider& collider, const Vector3& scale) {
     if (!IsFinite(scale)) return Refuse(collider, "has a non-finite scale");
     if (!IsFinite(collider.Center())) return Refuse(collider, "has a non-finite centre");
     auto out = std::make_unique<ColliderShape>();
     out->offset = collider.Center() * scale;
+    out->kind = collider.Kind();
+    out->size = PrimitiveSize(collider, scale);
     switch (collider.Kind()) {
     case ColliderKind::Box: {
-        const Vector3 size = static_cast<const BoxCollider&>(collider).Size() * scale;
+        const Vector3 size = out->size;
         if (!IsFinite(size) || !SizeInRange(size.x) || !SizeInRange(size.y) || !SizeInRange(size.z)) {
             return Refuse(collider, "has the size " + Describe(size) + " after scaling, outside 0.0001 to 100000 m");
         }
@@ -132,8 +151,7 @@ std::unique_ptr<ColliderShape> BuildColliderShape(const Collider& collider, cons
         break;
     }
     case ColliderKind::Sphere: {
-        const float radius = static_cast<const SphereCollider&>(collider).Radius() *
-                             std::max({scale.x, scale.y, scale.z});
+        const float radius = out->size.x;
         if (!SizeInRange(radius)) {
             return Refuse(collider, fmt::format("has the radius {} after scaling, outside 0.0001 to 100000 m", radius));
         }
@@ -141,11 +159,9 @@ std::unique_ptr<ColliderShape> BuildColliderShape(const Collider& collider, cons
         break;
     }
     case ColliderKind::Capsule: {
-        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-        const int axis = static_cast<int>(capsule.Direction());
-        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-        const float radius = capsule.Radius() * across;
-        const float height = capsule.Height() * scale[axis];
+        const float radius = out->size.x;
+        const float height = out->size.y;
+        const int axis = static_cast<int>(out->size.z);
         if (!SizeInRange(radius) || !SizeInRange(height)) {
             return Refuse(collider, fmt::format("has the radius {} and height {} after scaling, outside 0.0001 to "
                                                 "100000 m",

@@ -349,6 +349,63 @@ INSTANTIATE_TEST_SUITE_P(
                       SleepingPairCase{"DestroyingTheBoxEndsIt", SleeperDoes::IsDestroyed, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// While both sleep, the box hears the same pair from its side (normals up, the impulse turned round), and a
+// listener that joins a pair nobody heard before gets its points as well.
+TEST_F(ContactTest, SleepingPairsGiveEachSideItsOwnPointsAndLateListenersTheirs) {
+    GroundMesh(20.f);
+    Rigidbody& heard = DynamicBox("Heard", {0, 0.3f, 0}, Vector3(0.5f));
+    auto& boxProbe = heard.GetGameObject().AddComponent<StayProbe>();
+    Rigidbody& unheard = DynamicBox("Unheard", {5, 0.3f, 0}, Vector3(0.5f));
+    ASSERT_TRUE(GetEngine().RunUntil([&] { return heard.IsSleeping() && unheard.IsSleeping(); }, 400));
+    Steps(40);   // long enough for the kept points to be moved about in their store
+    ASSERT_FALSE(boxProbe.m_points.empty());
+    for (const ContactPoint& p : boxProbe.m_points) EXPECT_NEAR(p.normal.y, 1.f, 1e-3f);
+    EXPECT_GT(boxProbe.m_impulse.y, 0.f);
+
+    auto& lateProbe = unheard.GetGameObject().AddComponent<StayProbe>();
+    Steps(2);
+    EXPECT_TRUE(unheard.IsSleeping());
+    EXPECT_EQ(lateProbe.m_stays, 2);
+    ASSERT_FALSE(lateProbe.m_points.empty());
+    for (const ContactPoint& p : lateProbe.m_points) {
+        EXPECT_NEAR(p.normal.y, 1.f, 1e-3f);
+        EXPECT_NEAR(p.point.x, 5.f, 0.3f);
+    }
+}
+
+// Listeners of only some hooks: each hears what it overrides, stays included for one that wants only those.
+class StaysOnly final : public Component {
+public:
+    void OnTriggerStay(Collider&) override { ++m_stays; }
+    void OnCollisionStay(const Collision& c) override { m_collisionStays += !c.contacts.empty(); }
+    int m_stays = 0, m_collisionStays = 0;
+};
+
+class EntersAndExitsOnly final : public Component {
+public:
+    void OnTriggerEnter(Collider&) override { ++m_enters; }
+    void OnTriggerExit(Collider&) override { ++m_exits; }
+    int m_enters = 0, m_exits = 0;
+};
+
+TEST_F(ContactTest, ComponentsHearTheHooksTheyOverride) {
+    GroundMesh(20.f);
+    BoxCollider& zone = StaticBox("Zone", {0, 0.5f, 0}, Vector3(2), true);
+    auto& edges = zone.GetGameObject().AddComponent<EntersAndExitsOnly>();
+    auto& zoneStays = zone.GetGameObject().AddComponent<StaysOnly>();
+    Rigidbody& box = DynamicBox("Box", {0, 0.3f, 0}, Vector3(0.5f));
+    auto& boxStays = box.GetGameObject().AddComponent<StaysOnly>();
+    Steps(10);
+    EXPECT_EQ(edges.m_enters, 1);
+    EXPECT_EQ(zoneStays.m_stays, 9);       // every step after the enter
+    EXPECT_EQ(boxStays.m_stays, 9);
+    EXPECT_GT(boxStays.m_collisionStays, 0);   // on the ground, with its points
+    box.SetPosition({8, 0.3f, 0});
+    Steps(2);
+    EXPECT_EQ(edges.m_exits, 1);
+    EXPECT_EQ(zoneStays.m_stays, 9);
+}
+
 // Counts collisions with the "Ground" layer the way a ground checker does.
 class GroundCounter final : public Component {
 public:

@@ -5,6 +5,10 @@
 // previous step's and Dispatch calls the components. A collider that leaves the simulation between steps (disabled,
 // deactivated, destroyed) gets its exits at once through Forget, while it still exists. Each side of a pair gets
 // an exit only after it got the enter, so counts balance even when a callback removes colliders mid-dispatch.
+//
+// Contact points live in one store that is kept from step to step: a pair carried forward (both sides asleep)
+// keeps its points, and the copy turned round for its second side, without copying them; the store is compacted
+// when dead points outweigh the live ones. Pairs that nobody hears collect no points at all.
 
 #include "engine/math/Math.h"
 #include "engine/physics/Collision.h"
@@ -28,7 +32,7 @@ public:
     // solver's along it.
     void AddContact(int x, int y, const Vector3& point, const Vector3& normal, float separation, float impulse);
     // The pair of colliders x, y is as it was last step (both sleep, nothing moved): repeats last step's points.
-    // False when the pair was not touching then.
+    // False when the pair was not touching then, or when it collected no points but someone now listens.
     bool CarryForward(int x, int y);
     // A point where trigger pair x, y overlaps.
     void AddTriggerContact(int x, int y);
@@ -56,11 +60,15 @@ private:
         bool trigger;
         bool enteredA = false, enteredB = false;   // the side has received its enter
     };
+    static constexpr uint32_t kNoPoints = ~uint32_t{0};
     struct Sample {
         uint64_t key;
         int a, b;
         bool trigger;
-        uint32_t first, count;      // points in m_raw, as a's side sees them
+        bool pointless;             // nobody listened to the pair's collisions when it was collected
+        bool resting;               // carried forward: neither side moved before or during the step
+        uint32_t first, count;      // points in m_points, as a's side sees them
+        uint32_t flipped;           // the same points as b's side sees them, once b's side needed them
         Vector3 impulseA;
     };
     struct Event {
@@ -77,11 +85,15 @@ private:
 
     Pair* FindPair(uint64_t key);
     Pair* PairOf(const Event& e);
+    const Sample* LastSample(uint64_t key) const;
     void MergeDuplicateSamples();
+    void CompactPoints();
     void DeliverSide(const Event& e, bool sideA);
-    void Deliver(ColliderRecord& self, const ColliderRecord& other, Phase phase, bool trigger, const Sample* sample,
+    void Deliver(ColliderRecord& self, const ColliderRecord& other, Phase phase, bool trigger, Sample* sample,
                  bool sideA);
+    const ContactPoint* PointsFor(Sample& sample, bool sideA);
     uint8_t ListenersOf(ColliderRecord& record) const;
+    bool AnyoneHears(int a, int b) const;
     Sample& SampleFor(int x, int y, bool trigger);
 
     const std::vector<std::unique_ptr<ColliderRecord>>& m_slots;
@@ -91,12 +103,16 @@ private:
     std::vector<Sample> m_samples;
     std::vector<Sample> m_nextSamples;
     std::vector<Sample> m_lastSamples;    // the previous step's, sorted by key
-    std::vector<ContactPoint> m_raw;      // a's side, as collected; merged ranges are appended
-    std::vector<ContactPoint> m_lastRaw;
-    std::vector<ContactPoint> m_flipped;  // b's side of the collision being delivered
+    std::vector<ContactPoint> m_points;   // the samples' ranges, this step's and carried ones, and dead ones
+    std::vector<ContactPoint> m_compacted;
     std::vector<Event> m_events;
+    std::vector<Event> m_owed;           // exits Forget is delivering; nested calls append after their caller's
     std::vector<SortKey> m_order;
     std::vector<uint64_t> m_orderKeys;   // the sample keys m_order was sorted from
+    // For each sample as collected, its index after merging; the previous step's finds a carried pair's sample
+    // without a search, as Bullet lists the manifolds in the same order step after step.
+    std::vector<uint32_t> m_merged;
+    std::vector<uint32_t> m_lastMerged;
     uint64_t m_changes = 0;          // bumped by every removal
     uint64_t m_changesAtEndStep = 0;
     bool m_dispatching = false;

@@ -108,6 +108,19 @@ BodyRecord::~BodyRecord() {
     delete compound;
 }
 
+void BodyRecord::Reset() {
+    delete body;
+    delete compound;
+    body = nullptr;
+    compound = nullptr;
+    std::vector<ColliderRecord*> list = std::move(colliders);
+    std::unique_ptr<btCollisionShape> sphere = std::move(placeholder);   // the same small sphere for every body
+    *this = BodyRecord{};
+    list.clear();
+    colliders = std::move(list);
+    placeholder = std::move(sphere);
+}
+
 PhysicsWorld::PhysicsWorld(World& scene) : m_scene(scene), m_contacts(m_slots, scene) {
     m_configuration = NewCollisionConfiguration();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_configuration.get());
@@ -161,7 +174,13 @@ ColliderRecord& PhysicsWorld::NewSlot(Collider& collider) {
         slot = static_cast<int>(m_slots.size());
         m_slots.emplace_back();
     }
-    m_slots[slot] = std::make_unique<ColliderRecord>();
+    if (m_spareRecords.empty()) {
+        m_slots[slot] = std::make_unique<ColliderRecord>();
+    } else {
+        m_slots[slot] = std::move(m_spareRecords.back());
+        m_spareRecords.pop_back();
+        *m_slots[slot] = ColliderRecord{};
+    }
     ColliderRecord& record = *m_slots[slot];
     record.collider = &collider;
     record.id = collider.Id();
@@ -174,13 +193,20 @@ ColliderRecord& PhysicsWorld::NewSlot(Collider& collider) {
 
 void PhysicsWorld::FreeSlot(ColliderRecord& record) {
     record.object->GetTransform().RemoveMoveWatcher();
+    m_shapes.Keep(std::move(record.shape));
     const int slot = record.slot;
-    m_slots[slot].reset();
+    // Its fields stay as they were until the record serves another collider.
+    m_spareRecords.push_back(std::move(m_slots[slot]));
     m_freeSlots.push_back(slot);
 }
 
 BodyRecord& PhysicsWorld::NewBody() {
-    m_bodies.push_back(std::make_unique<BodyRecord>());
+    if (m_spareBodies.empty()) {
+        m_bodies.push_back(std::make_unique<BodyRecord>());
+    } else {
+        m_bodies.push_back(std::move(m_spareBodies.back()));
+        m_spareBodies.pop_back();
+    }
     BodyRecord& body = *m_bodies.back();
     body.index = static_cast<int>(m_bodies.size()) - 1;
     return body;
@@ -194,6 +220,8 @@ void PhysicsWorld::DeleteBody(BodyRecord& body) {
         std::swap(m_bodies[index], m_bodies.back());
         m_bodies[index]->index = index;
     }
+    m_bodies.back()->Reset();
+    m_spareBodies.push_back(std::move(m_bodies.back()));
     m_bodies.pop_back();
 }
 
@@ -246,7 +274,7 @@ ColliderRecord* PhysicsWorld::AddCollider(Collider& collider) {
     assert(!m_stepping && "colliders cannot join while Bullet steps");
     GameObject& object = collider.GetGameObject();
     const Vector3 scale = ScaleOf(object);
-    std::unique_ptr<ColliderShape> shape = BuildColliderShape(collider, scale);
+    std::unique_ptr<ColliderShape> shape = m_shapes.Build(collider, scale);
     if (!shape) return nullptr;
     ColliderRecord& record = NewSlot(collider);
     record.shape = std::move(shape);
@@ -272,7 +300,7 @@ void PhysicsWorld::RemoveCollider(ColliderRecord& record) {
 
 void PhysicsWorld::ColliderShapeChanged(ColliderRecord& record) {
     const Vector3 scale = ScaleOf(*record.object);
-    std::unique_ptr<ColliderShape> shape = BuildColliderShape(*record.collider, scale);
+    std::unique_ptr<ColliderShape> shape = m_shapes.Build(*record.collider, scale);
     if (!shape) return;   // refused: the collider keeps its last valid shape
     std::unique_ptr<ColliderShape> old = std::move(record.shape);
     record.shape = std::move(shape);
@@ -282,6 +310,7 @@ void PhysicsWorld::ColliderShapeChanged(ColliderRecord& record) {
     } else if (record.body) {
         BuildRigidBody(*record.body);
     }
+    m_shapes.Keep(std::move(old));   // no body holds it now
 }
 
 void PhysicsWorld::Attach(ColliderRecord& record, Rigidbody* rigidbody) {
@@ -297,7 +326,7 @@ void PhysicsWorld::Attach(ColliderRecord& record, Rigidbody* rigidbody) {
     }
     BodyRecord& body = NewBody();
     body.object = record.object;
-    body.colliders = {&record};
+    body.colliders.assign(1, &record);
     body.trigger = record.trigger;
     body.owner = rigidbody ? static_cast<const void*>(rigidbody) : static_cast<const void*>(record.object);
     body.kind = rigidbody || record.moved ? BodyKind::Kinematic : BodyKind::Static;
@@ -332,7 +361,8 @@ BodyRecord* PhysicsWorld::AddRigidbody(Rigidbody& rigidbody) {
     body.body->setAngularVelocity(ToBullet(rigidbody.m_angularVelocity));
 
     // Colliders already simulated on this object and below it (down to another rigid body) join the body.
-    std::vector<Collider*> colliders;
+    std::vector<Collider*> colliders = std::move(m_joining);   // moved out: safe should this ever nest
+    colliders.clear();
     object.GetComponentsInChildren(colliders);
     for (Collider* collider : colliders) {
         ColliderRecord* record = collider->m_record;
@@ -341,6 +371,7 @@ BodyRecord* PhysicsWorld::AddRigidbody(Rigidbody& rigidbody) {
         Detach(*record);
         Attach(*record, &rigidbody);
     }
+    m_joining = std::move(colliders);
     return &body;
 }
 
@@ -350,7 +381,8 @@ void PhysicsWorld::RemoveRigidbody(BodyRecord& body) {
     rigidbody.m_record = nullptr;
     rigidbody.m_velocity = {};
     rigidbody.m_angularVelocity = {};
-    std::vector<ColliderRecord*> rehome = body.colliders;
+    std::vector<ColliderRecord*> rehome = std::move(m_rehome);
+    rehome.assign(body.colliders.begin(), body.colliders.end());
     for (auto& slot : m_slots) {
         if (!slot || slot->attached != &rigidbody || !slot->lone) continue;
         if (slot->detached) {
@@ -371,6 +403,7 @@ void PhysicsWorld::RemoveRigidbody(BodyRecord& body) {
         if (record->lone) Detach(*record);
         Attach(*record, FindAttachedRigidbody(*record->object));
     }
+    m_rehome = std::move(rehome);
 }
 
 void PhysicsWorld::RigidbodySettingsChanged(BodyRecord& body) { BuildRigidBody(body); }

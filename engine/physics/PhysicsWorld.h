@@ -7,6 +7,7 @@
 // every trigger, so that a trigger never pushes the body it belongs to). Contacts are tracked per collider pair.
 
 #include "engine/math/Math.h"
+#include "engine/physics/ColliderShapeCache.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/FlatRegion.h"
 #include "engine/physics/RaycastHit.h"
@@ -38,12 +39,14 @@ struct btTriangleInfoMap;
 namespace engine {
 
 class Collider;
+class Component;
 class GameObject;
 class Rigidbody;
 class World;
 struct BodyRecord;
 
 enum class BodyKind : uint8_t { Static, Kinematic, Dynamic };
+enum class ColliderKind : uint8_t;
 
 // A collider's Bullet shape, built for one object scale. A triangle mesh also owns the arrays Bullet reads.
 struct ColliderShape {
@@ -59,6 +62,8 @@ struct ColliderShape {
     std::vector<float> vertices;
     std::vector<int> indices;
     Vector3 offset;   // the collider's centre in its object's space, scaled
+    ColliderKind kind{};
+    Vector3 size;     // PrimitiveSize it was built for
 };
 
 btVector3 ToBullet(const Vector3& v);
@@ -74,6 +79,9 @@ btConvexShape* NewBoxShape(const Vector3& halfExtents);
 // Builds the shape of a collider for an object scale; on bad values logs one error naming the object and returns
 // null. A mesh collider without any indices is no mesh yet: null without an error.
 std::unique_ptr<ColliderShape> BuildColliderShape(const Collider& collider, const Vector3& scale);
+// What a box, sphere or capsule collider's shape is built from at an object scale: a box's size; a sphere's radius;
+// a capsule's radius, height and axis.
+Vector3 PrimitiveSize(const Collider& collider, const Vector3& scale);
 
 struct ColliderRecord {
     Collider* collider = nullptr;
@@ -91,8 +99,18 @@ struct ColliderRecord {
     bool trigger = false;
     bool moved = false;              // static geometry whose transform moved: simulated as kinematic from then on
     bool detached = false;           // being removed: its exits are being delivered
-    // The contact hooks (kHookTriggerContacts, kHookCollisionContacts) that the components of its object and of
-    // its rigid body's object override, as of the world's component version listenersVersion.
+    // Who hears its contacts, as of the world's component version listenersVersion: the contact hooks that the
+    // components of its object and of its rigid body's object override, those two objects, and the components
+    // with a contact hook with their places in their objects' lists, first the object's, then the body
+    // object's (kListenersUnlisted when there are more than fit: all are looked at).
+    static constexpr uint8_t kListenersUnlisted = 0xFF;
+    static constexpr size_t kListedListeners = 6;
+    std::array<Component*, kListedListeners> listenerComponents{};
+    std::array<uint8_t, kListedListeners> listenerIndex{};
+    GameObject* listenerObjects[2] = {nullptr, nullptr};
+    ObjectId listenerObjectIds[2];
+    uint8_t listenerFirst[2] = {0, 0};
+    uint8_t listenerCount[2] = {0, 0};
     uint8_t listeners = 0;
     uint64_t listenersVersion = ~uint64_t{0};
 };
@@ -119,8 +137,13 @@ struct BodyRecord {
     bool syncQueued = false;                      // its object or a collider's object moved since the last sync
     uint64_t changedInStep = ~uint64_t{0};        // the last contact step in which it was added, moved or rebuilt
 
+    BodyRecord() = default;
     ~BodyRecord();
+    BodyRecord(const BodyRecord&) = delete;
+    BodyRecord& operator=(BodyRecord&&) = default;
     ColliderRecord* ColliderAt(int childIndex) const;
+    // Back to a new record for another body; the Bullet objects go, the collider list's room stays.
+    void Reset();
 };
 
 class PhysicsWorld {
@@ -198,6 +221,13 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> m_slots;   // null entries are free
     std::vector<int> m_freeSlots;
     std::vector<std::unique_ptr<BodyRecord>> m_bodies;      // creation order, swap-removed
+    // Records of colliders and bodies that left, and their shapes, for the next ones: pooled objects come and go
+    // without allocating.
+    std::vector<std::unique_ptr<ColliderRecord>> m_spareRecords;
+    std::vector<std::unique_ptr<BodyRecord>> m_spareBodies;
+    ColliderShapeCache m_shapes;
+    std::vector<ColliderRecord*> m_rehome;   // RemoveRigidbody's list, kept for its room
+    std::vector<Collider*> m_joining;        // AddRigidbody's list, likewise
     std::vector<BodyRecord*> m_syncQueue;
     std::vector<BodyRecord*> m_freshStatics;   // static bodies awake for their first step
     std::array<uint32_t, 32> m_seenMatrix{};

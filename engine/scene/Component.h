@@ -33,6 +33,8 @@ enum HookBits : uint8_t {
     kHookLateUpdate = 4,
     kHookTriggerContacts = 8,     // overrides an OnTrigger hook
     kHookCollisionContacts = 16,  // overrides an OnCollision hook
+    kHookTriggerStay = 32,        // overrides OnTriggerStay: most listeners want only the enters and exits
+    kHookCollisionStay = 64,      // overrides OnCollisionStay
 };
 
 class Component : public Object {
@@ -117,11 +119,13 @@ template <class T> constexpr uint8_t HookMaskOf() {
                   !std::is_same_v<decltype(&T::OnTriggerExit), Trigger>) {
         mask |= kHookTriggerContacts;
     }
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), Trigger>) mask |= kHookTriggerStay;
     if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), Contact> ||
                   !std::is_same_v<decltype(&T::OnCollisionStay), Contact> ||
                   !std::is_same_v<decltype(&T::OnCollisionExit), Contact>) {
         mask |= kHookCollisionContacts;
     }
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), Contact>) mask |= kHookCollisionStay;
     return mask;
 }
 

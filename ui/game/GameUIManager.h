@@ -22,6 +22,7 @@ class Template;
 namespace game {
 
 class HUD;
+class UIGetBuff;
 class UILootFlyer;
 
 class GameUIManager final : public UIManager, public IConsentGate, public IWindowManager, public ICharacterHud {
@@ -31,6 +32,7 @@ public:
     engine::AssetRef<engine::Template> m_healthBarPrefab;
     engine::AssetRef<engine::Template> m_loadingScreenPrefab;
     engine::AssetRef<engine::Template> m_lootFlyerPrefab;
+    engine::AssetRef<engine::Template> m_getBuffWindowPrefab;   // the buff pick-up's offer (UIGetBuff)
 
     static GameUIManager* Instance();
     // Raised once the HUD exists.
@@ -59,6 +61,8 @@ public:
     engine::Event<>& InitEvent() override { return OnInit(); }
     IBuffOfferWindow* OpenGetBuffWindow(BuffType type, const BuffData& grant, const std::string& placement,
                                         std::function<void()> onGranted) override;
+    void HideGetBuffWindow();
+    UIGetBuff* GetBuffWindow() const;
 
     void Awake() override;
     void OnDestroy() override;
@@ -76,6 +80,7 @@ private:
 
     engine::Ref<HUD> m_hud;
     engine::Ref<UIElement> m_loadingScreen;
+    engine::Ref<UIGetBuff> m_getBuffWindow;
     engine::Subscription m_switchStart;
     engine::Subscription m_switchEnd;
     engine::Subscription m_lootFlyerRequested;

@@ -8,6 +8,9 @@
 #include "ui/game/SaveNotice.h"
 #include "ui/game/UILandscapePlacement.h"
 #include "ui/game/UILootFlyer.h"
+#include "ui/game/UIBuffSlot.h"
+#include "ui/game/UIGetBuff.h"
+#include "ui/game/UIRVGetBuff.h"
 #include "ui/game/UIScreenOrientation.h"
 #include "ui/game/UIShowWhenFilling.h"
 
@@ -24,6 +27,9 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIScreenOrientation>("UIScreenOrientation");
     components.Register<UILandscapePlacement>("UILandscapePlacement");
     components.Register<UIShowWhenFilling>("UIShowWhenFilling");
+    components.Register<UIBuffSlot>("UIBuffSlot");
+    components.Register<UIGetBuff>("UIGetBuff");
+    components.Register<UIRVGetBuff>("UIRVGetBuff");
 }
 
 }  // namespace game
