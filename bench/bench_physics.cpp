@@ -4,8 +4,9 @@
 //
 // Scatter and Pile: each run drops the boxes afresh and times the 100 steps (2 s) after the drop, while they land,
 // topple and settle (Bullet sends nothing to sleep within 2 s). Resting: the scattered boxes once they all sleep.
-// Worlds are rebuilt outside the timed region. Both sides use the engine's collision set-up (FlatRegionAlgorithm.h):
-// the ground grid is one flat rectangle, so boxes over its inside meet its plane rather than its triangles.
+// Worlds are rebuilt outside the timed region. Both sides use the engine's solver settings (SolverSettings.h) and
+// collision set-up (FlatRegionAlgorithm.h): the ground grid is one flat rectangle, so boxes over its inside meet
+// its plane rather than its triangles.
 #include "engine/app/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SolverSettings.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
@@ -170,8 +172,7 @@ public:
     explicit RawWorld(Drop drop) {
         UseFlatRegionContacts(m_dispatcher);   // the ground is one flat rectangle, as on our side
         m_world.setGravity(btVector3(0, -9.81f, 0));
-        m_world.getSolverInfo().m_solverMode |=
-            SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
+        UseEngineSolverSettings(m_world.getSolverInfo());   // as on our side
         m_world.setForceUpdateAllAabbs(false);
         gContactAddedCallback = AdjustMeshContact;
         const Scene& scene = TheScene(drop);

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/FlatRegionAlgorithm.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SolverSettings.h"
 #include "engine/scene/World.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -130,9 +131,7 @@ PhysicsWorld::PhysicsWorld(World& scene) : m_scene(scene), m_contacts(m_slots, s
     m_dynamics = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                                            m_configuration.get());
     m_dynamics->setGravity(btVector3(0.f, -9.81f, 0.f));
-    // Friction directions kept from step to step: a body pressed against a wall does not creep along it.
-    m_dynamics->getSolverInfo().m_solverMode |=
-        SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
+    UseEngineSolverSettings(m_dynamics->getSolverInfo());
     // Sleeping bodies and static geometry keep their boxes; whatever moves them refreshes the box itself.
     m_dynamics->setForceUpdateAllAabbs(false);
     gContactAddedCallback = AdjustMeshContact;   // process-wide in Bullet; every world installs the same one
