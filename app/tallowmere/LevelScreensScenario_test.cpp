@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/flow/CheckForNewWorldUnlock.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
 #include "game/flow/LevelManager.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,7 +68,10 @@ protected:
         return GameManager::CurrentLevel()->PlayerLootHolder()->GetLootCount(LootType::Gold);
     }
     // The first world's main building raised far enough to open the second world.
-    static void OpenSecondWorld() {
+    void OpenSecondWorld() {
+        const auto* watcher = GameManager::Instance()->GetGameObject().GetComponentInChildren<CheckForNewWorldUnlock>();
+        ASSERT_NE(watcher, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return watcher->IsInitialized(); }, 1)) << "unlocks before it starts are not news";
         SaveData& record = Record();
         if (!record.m_buildings) record.m_buildings.emplace();
         record.m_buildings->Add(BuildingSaveData{std::string("world0_town_hall"), 3});
@@ -222,6 +227,48 @@ TEST_F(LevelScreensScenario, NewlyUnlockedWorldIsAnnouncedOverTheOtherWindows) {
     EXPECT_TRUE(RunUntil([] { return Selection() == nullptr; }, 3)) << "the map was closed";
     window->m_buttonClose->Press();
     EXPECT_TRUE(RunUntil([] { return !AnnouncedWorld(); }, 3)) << "closing removes it";
+}
+
+// The unattended player answers both screens after a won arena: over several seeds it takes the gold as it stands
+// and multiplied by a watched ad, and it leaves the won arena every time (home, or on when the next arena is
+// another one).
+TEST_F(LevelScreensScenario, AutoplayAnswersTheWinScreensAndLeavesTheArena) {
+    m_options.autoplay = true;
+    m_options.adWatch = "finish";
+    std::set<int> paidFactors;
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        m_options.seed = seed;
+        LaunchReady();
+        WinArena();
+        const int gold = WinScreen()->Gold();
+        const int before = CarriedGold();
+        ASSERT_TRUE(RunUntil([] { return GameManager::Instance()->IsSwitchingLevel(); }, 60)) << "it chose a way on";
+        const int paid = CarriedGold() - before;
+        EXPECT_EQ(paid % gold, 0);
+        paidFactors.insert(paid / gold);
+        ASSERT_TRUE(RunUntil([] { return !GameManager::Instance()->IsSwitchingLevel(); }, 10));
+        EXPECT_EQ(WinScreen2(), nullptr);
+    }
+    EXPECT_EQ(paidFactors, (std::set<int>{1, GameManager::Data()->m_goldOnWinRVMultiplier}));
+}
+
+// The unattended player closes a new world's announcement, opens the map from the HUD and travels to that world.
+TEST_F(LevelScreensScenario, AutoplayTravelsToANewlyAnnouncedWorldByTheMap) {
+    m_options.autoplay = true;
+    LaunchReady();
+    OpenSecondWorld();
+    GameManager::Instance()->SaveManager().Save();
+    ASSERT_TRUE(RunUntil([] { return AnnouncedWorld() != nullptr; }, 3));
+    bool mapSeen = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            mapSeen = mapSeen || Selection() != nullptr;
+            return GameManager::CurrentLevelIndex() == 1 && !GameManager::Instance()->IsSwitchingLevel();
+        },
+        30));
+    EXPECT_TRUE(mapSeen) << "it went by the map";
+    EXPECT_EQ(AnnouncedWorld(), nullptr);
 }
 
 }  // namespace
