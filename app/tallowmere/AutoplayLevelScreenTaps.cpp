@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/CheckForNewWorldUnlock.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "ui/game/GameUIManager.h"
@@ -19,14 +20,13 @@ namespace game {
 
 namespace {
 
-template <class T> T* SettledScreen(const GameUIManager& windows, int layer) {
-    for (UIElement* element : windows.GetAllUIElements(layer)) {
-        auto* screen = dynamic_cast<T*>(element);
-        if (screen && screen->GetGameObject().ActiveSelf() && !screen->IsClosing() && !screen->IsPlayingAnimation()) {
-            return screen;
-        }
-    }
-    return nullptr;
+// The window of the template, open and done with its opening; looked up by name, so looking takes nothing from
+// the heap.
+template <class T> const T* SettledScreen(const GameUIManager& windows, const engine::AssetRef<engine::Template>& source) {
+    if (!source) return nullptr;
+    const auto* screen = dynamic_cast<const T*>(windows.GetUIElement(source->Name()));
+    if (!screen || !screen->GetGameObject().ActiveSelf() || screen->IsClosing() || screen->IsPlayingAnimation()) return nullptr;
+    return screen;
 }
 
 engine::Vector2 ScreenCentreOf(const engine::Component& component) {
@@ -45,11 +45,21 @@ bool NextArenaIsAnother() {
 
 }  // namespace
 
+const engine::AssetRef<engine::Template>& AutoplayLevelScreenTaps::AnnouncementTemplate() const {
+    static const engine::AssetRef<engine::Template> none;
+    if (!m_unlockWatcher && GameManager::Instance()) {
+        m_unlockWatcher = GameManager::Instance()->GetGameObject().GetComponentInChildren<CheckForNewWorldUnlock>();
+    }
+    const CheckForNewWorldUnlock* watcher = m_unlockWatcher.Get();
+    return watcher ? watcher->m_windowPrefab : none;
+}
+
 AutoplayLevelScreenTaps::Choice AutoplayLevelScreenTaps::ChooseTap() const {
     const GameUIManager* windows = GameUIManager::Instance();
     if (!windows) return {};
-    const int popup = windows->PopupWindowLayer();
-    if (const auto* win = SettledScreen<UIWinScreen>(*windows, popup)) {
+    const HUD* hud = HUD::Instance();
+    const auto* winTemplate = windows->m_winScreenPrefab ? UITemplateCheck::FindOnNode<UIWinScreen>(*windows->m_winScreenPrefab, 0) : nullptr;
+    if (const auto* win = SettledScreen<UIWinScreen>(*windows, windows->m_winScreenPrefab)) {
         const GameRewardedAdButton* ad = win->m_rvButtonGoldMultiplier.Get();
         if (ad && ad->IsWaitingOnAd()) return {win, nullptr};   // the ad covers the screen
         if (m_watchAd && ad && ad->CanBePressed()) return {win, ad->GetButton()};
@@ -57,14 +67,14 @@ AutoplayLevelScreenTaps::Choice AutoplayLevelScreenTaps::ChooseTap() const {
         if (m_watchAd && ad && m_framesOnScreen < kWaitForAdFrames) return {win, nullptr};
         return {win, win->m_buttonContinue.Get()};
     }
-    if (const auto* next = SettledScreen<UIWinScreen2>(*windows, LayerNumber(UILayer::Default))) {
+    if (const auto* next = winTemplate ? SettledScreen<UIWinScreen2>(*windows, winTemplate->m_nextWinScreenPrefab) : nullptr) {
         return {next, m_fightOn && NextArenaIsAnother() ? next->m_buttoNext.Get() : next->m_buttonHome.Get()};
     }
-    if (const auto* announced = SettledScreen<UINewWorldUnlocked>(*windows, popup)) {
+    if (const auto* announced = SettledScreen<UINewWorldUnlocked>(*windows, AnnouncementTemplate())) {
         return {announced, announced->m_buttonClose.Get(), announced->WorldIndex()};
     }
     if (m_worldToVisit < 0) return {};
-    if (const auto* map = SettledScreen<UILevelSelection>(*windows, popup)) {
+    if (const auto* map = hud ? SettledScreen<UILevelSelection>(*windows, hud->m_levelSelectionPrefab) : nullptr) {
         for (const auto& element : map->Elements()) {
             if (element && element->LevelIndex() == m_worldToVisit && element->Unlocked()) {
                 return {map, element->m_button.Get(), -1, true};
@@ -73,7 +83,6 @@ AutoplayLevelScreenTaps::Choice AutoplayLevelScreenTaps::ChooseTap() const {
         return {map, map->m_buttonClose.Get(), -1, true};
     }
     // Nothing open: the map from the HUD, while a peaceful level plays.
-    const HUD* hud = HUD::Instance();
     const engine::Button* open = hud ? hud->m_buttonLevelSelection.Get() : nullptr;
     if (!open || !open->IsInteractable() || windows->PopupWindowCount() > 0) return {};
     if (GameManager::Instance()->IsSwitchingLevel()) return {};

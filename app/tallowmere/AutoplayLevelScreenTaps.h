@@ -4,10 +4,11 @@
 // button can be pressed) and otherwise takes the gold as it is, then goes home or on to the next arena (only
 // when the next arena is another one, else a tap on "next" would leave it in the won arena). When a new world is
 // announced it closes the announcement, opens the world map from the HUD and travels to that world.
-// Choices come from its own seeded generator, so a seed repeats a run. Looking for a screen walks the window
-// registry, so it looks only every few frames.
+// Choices come from its own seeded generator, so a seed repeats a run. It looks for a screen every few frames.
 
+#include "engine/content/AssetRef.h"
 #include "engine/input/InputSource.h"
+#include "engine/scene/Ref.h"
 #include "engine/math/Random.h"
 
 #include <cstdint>
@@ -15,9 +16,12 @@
 
 namespace engine {
 class Component;
+class Template;
 }
 
 namespace game {
+
+class CheckForNewWorldUnlock;
 
 class AutoplayLevelScreenTaps final : public engine::InputSource {
 public:
@@ -42,8 +46,10 @@ private:
         bool answersVisit = false;                   // the tap answers the map opened for the visit
     };
     Choice ChooseTap() const;
+    const engine::AssetRef<engine::Template>& AnnouncementTemplate() const;
     void Tap(int frame, const engine::Component& button, std::vector<engine::InputEvent>& out);
 
+    mutable engine::Ref<CheckForNewWorldUnlock> m_unlockWatcher;   // found once, for the announcement's template
     engine::Random m_random;
     std::unique_ptr<engine::InputSource> m_inner;
     const void* m_screen = nullptr;   // the screen being answered
