@@ -3,7 +3,9 @@
 // world. The local ad network answers the rewarded ad (--ad-watch).
 #include "ads/GameRewardedAdButton.h"
 #include "app/tallowmere/SessionScenario.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,6 +20,7 @@
 #include "ui/game/UINewWorldUnlocked.h"
 #include "ui/game/UIWinScreen.h"
 #include "ui/game/UIWinScreen2.h"
+#include "ui/game/UIWSGetLootRV.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +272,46 @@ TEST_F(LevelScreensScenario, AutoplayTravelsToANewlyAnnouncedWorldByTheMap) {
         30));
     EXPECT_TRUE(mapSeen) << "it went by the map";
     EXPECT_EQ(AnnouncedWorld(), nullptr);
+}
+
+// The wood sign by the first world's start: its panel opens while the player stands at it and closes when the
+// player walks off; a watched ad puts its wood on the player's stack even when the player carries all it can.
+TEST_F(LevelScreensScenario, LootSignOpensAtThePlayerAndPaysBeyondTheCarryingCapacity) {
+    m_options.adWatch = "finish";
+    LaunchReady();
+    LevelManager& level = *GameManager::CurrentLevel();
+    UIWSGetLootRV* sign = level.GetGameObject().GetComponentInChildren<UIWSGetLootRV>();
+    ASSERT_NE(sign, nullptr) << "the sign stands in the first world";
+    EXPECT_EQ(sign->m_textLootCount->GetText(), "+" + std::to_string(sign->m_lootCount));
+    EXPECT_EQ(sign->m_lootIcon->m_sprite.Name(),
+              GameManager::Data()->m_lootIconsByType[static_cast<int>(sign->m_lootType)].Name());
+    engine::Rigidbody& body = *level.Player()->GetComponent<engine::Rigidbody>();
+    const engine::Vector3 start = body.GetTransform().Position();
+    const engine::Transform& card = *sign->m_lootIcon->GetTransform().Parent();   // the panel
+    Engine().RunFrames(30);
+    EXPECT_FALSE(sign->IsOpen());
+    EXPECT_LT(card.LocalScale().x, 0.01f) << "closed while the player is away";
+
+    ILootHolder& holder = *level.PlayerLootHolder();
+    holder.AddLoot(sign->m_lootType, 100000, false, std::nullopt, std::nullopt, true, false);
+    const int full = holder.GetLootCount(sign->m_lootType);
+    holder.AddLoot(sign->m_lootType, 1, false, std::nullopt, std::nullopt, true, false);
+    ASSERT_EQ(holder.GetLootCount(sign->m_lootType), full) << "the player carries all it can";
+
+    body.SetPosition(sign->GetTransform().Position());
+    ASSERT_TRUE(RunUntil([&] { return sign->IsOpen(); }, 2));
+    Engine().RunFrames(30);
+    EXPECT_NEAR(card.LocalScale().x, 1.f, 0.01f) << "the panel has opened";
+    GameRewardedAdButton& ad = *sign->m_rvButtonGetLoot;
+    ASSERT_TRUE(RunUntil([&] { return ad.CanBePressed(); }, 15));
+    ad.GetButton()->Press();
+    ASSERT_TRUE(RunUntil([&] { return holder.GetLootCount(sign->m_lootType) != full; }, 60));
+    EXPECT_EQ(holder.GetLootCount(sign->m_lootType), full + sign->m_lootCount);
+
+    body.SetPosition(start);
+    ASSERT_TRUE(RunUntil([&] { return !sign->IsOpen(); }, 2));
+    Engine().RunFrames(30);
+    EXPECT_LT(card.LocalScale().x, 0.01f);
 }
 
 }  // namespace
