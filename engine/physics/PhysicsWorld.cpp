@@ -42,13 +42,6 @@ bool IsFinite(const Matrix4& m) {
     return true;
 }
 
-bool IsFinite(const btTransform& t) {
-    const btVector3& o = t.getOrigin();
-    const btQuaternion q = t.getRotation();
-    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
-           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
-}
-
 bool NearlyEqual(const Vector3& a, const Vector3& b, float tolerance) {
     return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
 }
@@ -741,22 +734,24 @@ bool PhysicsWorld::WriteBack() {
         btRigidBody& b = *body.body;
         Transform& transform = body.object->GetTransform();
         const btTransform& pose = b.getWorldTransform();
-        if (!IsFinite(pose) || !IsFinite(FromBullet(b.getLinearVelocity())) ||
+        const Vector3 position = FromBullet(pose.getOrigin());
+        const Quaternion rotation = FromBullet(pose.getRotation());   // once: it is worked out from the matrix
+        if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(FromBullet(b.getLinearVelocity())) ||
             !IsFinite(FromBullet(b.getAngularVelocity()))) {
             Log::Error("Rigidbody on '{}' reached a non-finite state; it is put back where it was, at rest",
                        body.object->Name());
-            const Vector3 position = IsFinite(transform.Position()) ? transform.Position() : Vector3{};
-            const Quaternion rotation = IsFinite(transform.Rotation()) ? transform.Rotation() : Quaternion{};
-            Teleport(body, position, rotation);
+            const Vector3 lastPosition = IsFinite(transform.Position()) ? transform.Position() : Vector3{};
+            const Quaternion lastRotation = IsFinite(transform.Rotation()) ? transform.Rotation() : Quaternion{};
+            Teleport(body, lastPosition, lastRotation);
             b.setLinearVelocity(btVector3(0, 0, 0));
             b.setAngularVelocity(btVector3(0, 0, 0));
             b.clearForces();
             continue;
         }
         if (transform.Parent()) {
-            transform.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+            transform.SetPositionAndRotation(position, rotation);
         } else {
-            transform.SetLocalPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+            transform.SetLocalPositionAndRotation(position, rotation);
         }
         body.seenWorld = transform.WorldMatrix();
     }
