@@ -10,10 +10,12 @@
 #include "game/economy/LootHolder.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
+#include "game/flow/LevelManager.h"
 #include "sdk/SdkServices.h"
 #include "ui/game/HUD.h"
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UILootFlyer.h"
+#include "ui/game/UINewWorldUnlocked.h"
 
 #include <vector>
 
@@ -35,7 +37,8 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_blackBackgroundPrefab", &UIManager::m_blackBackgroundPrefab)("m_safeAreaChild", &UIManager::m_safeAreaChild);
     f("m_hudPrefab", &GameUIManager::m_hudPrefab)("m_healthBarPrefab", &GameUIManager::m_healthBarPrefab)(
         "m_loadingScreenPrefab", &GameUIManager::m_loadingScreenPrefab)(
-        "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab)("m_getBuffWindowPrefab", &GameUIManager::m_getBuffWindowPrefab);
+        "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab)("m_getBuffWindowPrefab", &GameUIManager::m_getBuffWindowPrefab)(
+        "m_winScreenPrefab", &GameUIManager::m_winScreenPrefab);
 }
 
 GameUIManager* GameUIManager::Instance() { return CurrentUIManager().Get(); }
@@ -69,10 +72,25 @@ void GameUIManager::Init(IPrivacyPolicySaveData& saveData, const UILayers& layer
     }
     UIManager::Init(&saveData, layers.messageBox, layers.popupWindow, layers.blackBackground, layers.debugUI,
                     layers.privacyPolicy);
+    m_levelCompleted = LevelManager::OnLevelCompleted().Subscribe([this](LevelType, int) {
+        const GameManagerData* data = GameManager::Data();
+        m_winScreenTimer.Start(data ? data->m_winScreenDelay : 0.f);
+    });
     UIElement* hud = ActivateUniqueUIElement(m_hudPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::HUD));
     m_hud = dynamic_cast<HUD*>(hud);
     if (hud && !m_hud) engine::Log::Error("GameUIManager: the HUD template has no HUD element");
+    FillLootFlyerPool();
+    BuildLoadingScreen();
     OnInit()();
+}
+
+void GameUIManager::Update() {
+    UIManager::Update();
+    if (m_winScreenTimer.State() != TimerState::Running) return;
+    m_winScreenTimer.UpdateUnscaled();
+    if (!m_winScreenTimer.Elapsed()) return;
+    m_winScreenTimer.Stop();
+    if (m_winScreenPrefab) ActivateUniqueUIElement(m_winScreenPrefab, UILifeTime::Permanent, false, PopupWindowLayer());
 }
 
 void GameUIManager::CloseAllUIElements(int layer, const engine::Component* ignore) {
@@ -82,7 +100,10 @@ void GameUIManager::CloseAllUIElements(int layer, const engine::Component* ignor
 }
 
 void GameUIManager::OpenNewWorldWindow(const engine::Template& windowTemplate, int worldIndex) {
-    if (!AddUIElement(windowTemplate, UILifeTime::Permanent, false, PopupWindowLayer())) return;
+    auto* window = dynamic_cast<UINewWorldUnlocked*>(
+        AddUIElement(windowTemplate, UILifeTime::Permanent, false, PopupWindowLayer()));
+    if (!window) return;
+    window->Create(worldIndex);
     engine::Log::Info("GameUIManager: new world {} window opened", worldIndex);
 }
 
@@ -120,12 +141,39 @@ UIGetBuff* GameUIManager::GetBuffWindow() const {
     return window && window->IsOpenAndEnabled() ? window : nullptr;
 }
 
+void GameUIManager::FillLootFlyerPool() {
+    if (!m_lootFlyerPrefab || !m_lootFlyers.empty()) return;
+    m_lootFlyers.reserve(kLootFlyerPoolSize);
+    for (int i = 0; i < kLootFlyerPoolSize; ++i) {
+        UIElement* element = AddUIElement(m_lootFlyerPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::Flyer));
+        auto* flyer = dynamic_cast<UILootFlyer*>(element);
+        if (!flyer) {
+            if (element) RemoveUIElement(element);
+            return;
+        }
+        flyer->KeepForReuse();
+        flyer->GetGameObject().SetActive(false);
+        m_lootFlyers.emplace_back(flyer);
+    }
+}
+
+// A free pooled flyer made active, or a new one when all are flying.
+UILootFlyer* GameUIManager::TakeLootFlyer() {
+    for (const engine::Ref<UILootFlyer>& pooled : m_lootFlyers) {
+        UILootFlyer* flyer = pooled.Get();
+        if (!flyer || flyer->GetGameObject().ActiveSelf()) continue;
+        flyer->GetGameObject().SetActive(true);
+        return flyer;
+    }
+    UIElement* element = AddUIElement(m_lootFlyerPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::Flyer));
+    return dynamic_cast<UILootFlyer*>(element);
+}
+
 void GameUIManager::SpawnLootFlyer(LootType lootType, const engine::Vector3& worldPos) {
     const HUD* hud = m_hud.Get();
     const engine::Camera* camera = engine::Camera::Main();
     if (!m_lootFlyerPrefab || !hud || !camera) return;
-    UIElement* element = AddUIElement(m_lootFlyerPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::Flyer));
-    auto* flyer = dynamic_cast<UILootFlyer*>(element);
+    UILootFlyer* flyer = TakeLootFlyer();
     if (!flyer) return;
     const engine::Vector3 screen = camera->WorldToScreenPoint(worldPos);
     static const engine::AssetRef<engine::Sprite> noIcon;
@@ -134,6 +182,14 @@ void GameUIManager::SpawnLootFlyer(LootType lootType, const engine::Vector3& wor
     const bool hasIcon = data && kind < data->m_lootIconsByType.size();
     flyer->Launch({screen.x, screen.y}, hud->GetLootTypeDisplayTransform(lootType),
                   hasIcon ? data->m_lootIconsByType[kind] : noIcon);
+}
+
+// Built hidden while the game starts, so that the first level switch only shows it.
+void GameUIManager::BuildLoadingScreen() {
+    if (!m_loadingScreenPrefab || GetUIElement(m_loadingScreenPrefab->Name())) return;
+    UIElement* screen = AddUIElementInternal(*m_loadingScreenPrefab, UILifeTime::Permanent, nullptr, false,
+                                             LayerNumber(UILayer::LoadingScreen), true);
+    if (screen) screen->GetGameObject().SetActive(false);
 }
 
 void GameUIManager::OnSwitchLevelStart() {

@@ -7,11 +7,14 @@
 #include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Ref.h"
+#include "core/Timer.h"
 #include "engine/time/Event.h"
 #include "game/characters/ICharacterHud.h"
 #include "game/flow/UIContracts.h"
 #include "game/shared/LootType.h"
 #include "ui/framework/UIManager.h"
+
+#include <vector>
 
 namespace engine {
 class Template;
@@ -21,6 +24,7 @@ namespace game {
 
 class HUD;
 class UIGetBuff;
+class UILootFlyer;
 
 class GameUIManager final : public UIManager, public IConsentGate, public IWindowManager, public ICharacterHud {
 public:
@@ -30,6 +34,7 @@ public:
     engine::AssetRef<engine::Template> m_loadingScreenPrefab;
     engine::AssetRef<engine::Template> m_lootFlyerPrefab;
     engine::AssetRef<engine::Template> m_getBuffWindowPrefab;   // the buff pick-up's offer (UIGetBuff)
+    engine::AssetRef<engine::Template> m_winScreenPrefab;
 
     static GameUIManager* Instance();
     // Raised once the HUD exists.
@@ -61,12 +66,22 @@ public:
     void HideGetBuffWindow();
     UIGetBuff* GetBuffWindow() const;
 
+    const Timer& WinScreenTimer() const { return m_winScreenTimer; }
+
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
+
+    // Flyers made while the game starts and reused, enough for the busiest burst of pick-ups (a flight lasts
+    // under a second); past that each extra one is made and destroyed as it goes.
+    static constexpr int kLootFlyerPoolSize = 24;
 
 private:
     void OnSwitchLevelStart();
     void OnSwitchLevelEnd();
+    void FillLootFlyerPool();
+    void BuildLoadingScreen();
+    UILootFlyer* TakeLootFlyer();
 
     engine::Ref<HUD> m_hud;
     engine::Ref<UIElement> m_loadingScreen;
@@ -74,6 +89,9 @@ private:
     engine::Subscription m_switchStart;
     engine::Subscription m_switchEnd;
     engine::Subscription m_lootFlyerRequested;
+    engine::Subscription m_levelCompleted;
+    Timer m_winScreenTimer;   // unscaled: from a won level to its win screen
+    std::vector<engine::Ref<UILootFlyer>> m_lootFlyers;   // inactive while free
 };
 
 }  // namespace game
