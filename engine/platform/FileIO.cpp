@@ -117,26 +117,35 @@ void FlushKept(const std::filesystem::path& kept) {
 
 ReadResult ReadFileBounded(const std::filesystem::path& path, size_t maxBytes) {
     ReadResult result;
+    ReadFileBounded(path, maxBytes, result);
+    return result;
+}
+
+void ReadFileBounded(const std::filesystem::path& path, size_t maxBytes, ReadResult& result) {
+    result.status = ReadStatus::Failed;
+    result.bytes.clear();
+    result.error.clear();
     // Non-blocking so that opening a FIFO returns at once; without following, so a link is refused like a FIFO.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0) {
         const int error = errno;
         result.status = error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
         result.error = error == ELOOP ? "a link, not a regular file" : std::strerror(error);
-        return result;
+        return;
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         result.error = "not a regular file";
-        return result;
+        return;
     }
     if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
         result.status = ReadStatus::TooLarge;
         result.error = "larger than " + std::to_string(maxBytes) + " bytes";
-        return result;
+        return;
     }
-    // The size may change while reading: read up to one byte past the limit to notice growth.
-    result.bytes.resize(static_cast<size_t>(info.st_size) + 1);
+    // The size may change while reading: read up to one byte past the limit to notice growth. Kernel tables
+    // report no size, so a kept buffer is used whole.
+    result.bytes.resize(std::max(static_cast<size_t>(info.st_size) + 1, std::min(result.bytes.capacity(), maxBytes + 1)));
     size_t used = 0;
     while (used < result.bytes.size()) {
         const ssize_t n = ::read(file.Get(), result.bytes.data() + used, result.bytes.size() - used);
@@ -144,7 +153,7 @@ ReadResult ReadFileBounded(const std::filesystem::path& path, size_t maxBytes) {
         if (n < 0) {
             result.error = std::strerror(errno);
             result.bytes.clear();
-            return result;
+            return;
         }
         if (n == 0) break;
         used += static_cast<size_t>(n);
@@ -154,11 +163,10 @@ ReadResult ReadFileBounded(const std::filesystem::path& path, size_t maxBytes) {
         result.status = ReadStatus::TooLarge;
         result.error = "larger than " + std::to_string(maxBytes) + " bytes";
         result.bytes.clear();
-        return result;
+        return;
     }
     result.bytes.resize(used);
     result.status = ReadStatus::Ok;
-    return result;
 }
 
 std::filesystem::path TemporaryPath(const std::filesystem::path& target) {
