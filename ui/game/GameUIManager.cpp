@@ -34,7 +34,7 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_blackBackgroundPrefab", &UIManager::m_blackBackgroundPrefab)("m_safeAreaChild", &UIManager::m_safeAreaChild);
     f("m_hudPrefab", &GameUIManager::m_hudPrefab)("m_healthBarPrefab", &GameUIManager::m_healthBarPrefab)(
         "m_loadingScreenPrefab", &GameUIManager::m_loadingScreenPrefab)(
-        "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab);
+        "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab)("m_deathPrefab", &GameUIManager::m_deathPrefab);
 }
 
 GameUIManager* GameUIManager::Instance() { return CurrentUIManager().Get(); }
@@ -102,6 +102,10 @@ IBuffOfferWindow* GameUIManager::OpenGetBuffWindow(BuffType, const BuffData&, co
                                                    std::function<void()>) {
     // The game ships no buff offer window yet, so no offer can be shown.
     return nullptr;
+}
+
+void GameUIManager::OpenDeathWindow() {
+    if (m_deathPrefab) AddUIElement(m_deathPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::PopupWindow));
 }
 
 void GameUIManager::SpawnLootFlyer(LootType lootType, const engine::Vector3& worldPos) {

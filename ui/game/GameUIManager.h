@@ -28,6 +28,7 @@ public:
     engine::AssetRef<engine::Template> m_healthBarPrefab;
     engine::AssetRef<engine::Template> m_loadingScreenPrefab;
     engine::AssetRef<engine::Template> m_lootFlyerPrefab;
+    engine::AssetRef<engine::Template> m_deathPrefab;
 
     static GameUIManager* Instance();
     // Raised once the HUD exists.
@@ -56,6 +57,7 @@ public:
     engine::Event<>& InitEvent() override { return OnInit(); }
     IBuffOfferWindow* OpenGetBuffWindow(BuffType type, const BuffData& grant, const std::string& placement,
                                         std::function<void()> onGranted) override;
+    void OpenDeathWindow() override;
 
     void Awake() override;
     void OnDestroy() override;

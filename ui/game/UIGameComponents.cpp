@@ -1,6 +1,7 @@
 #include "ui/game/UIGameComponents.h"
 
 #include "engine/content/ContentLibrary.h"
+#include "ui/game/DungeonDisplay.h"
 #include "ui/game/GameUIManager.h"
 #include "ui/game/HUD.h"
 #include "ui/game/LootCountDisplay.h"
@@ -8,6 +9,7 @@
 #include "ui/game/SaveNotice.h"
 #include "ui/game/UILandscapePlacement.h"
 #include "ui/game/UILootFlyer.h"
+#include "ui/game/UIDeath.h"
 #include "ui/game/UIScreenOrientation.h"
 #include "ui/game/UIShowWhenFilling.h"
 
@@ -24,6 +26,8 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIScreenOrientation>("UIScreenOrientation");
     components.Register<UILandscapePlacement>("UILandscapePlacement");
     components.Register<UIShowWhenFilling>("UIShowWhenFilling");
+    components.Register<UIDeath>("UIDeath");
+    components.Register<DungeonDisplay>("DungeonDisplay");
 }
 
 }  // namespace game
