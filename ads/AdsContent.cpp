@@ -2,6 +2,7 @@
 
 #include "ads/AdMediationManager.h"
 #include "ads/GameAdTimeManager.h"
+#include "ads/GameRewardedAdButton.h"
 #include "engine/content/ContentLibrary.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void RegisterAdsContent(engine::ContentLibrary& content) {
     engine::ComponentRegistry& components = content.Components();
     components.Register<AdMediationManager>("AdMediationManager");
     components.Register<GameAdTimeManager>("GameAdTimeManager");
+    components.Register<GameRewardedAdButton>("GameRewardedAdButton");
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/characters/BuffTrigger.h"
 #include "game/characters/PlayerInput.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/economy/ConstructionTrigger.h"
@@ -17,6 +18,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/SwitchLevelTrigger.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -30,6 +32,8 @@ constexpr float kSidestepTime = 0.6f;
 constexpr float kGiveUpTime = 8.f;        // seconds at one resource or loot before it is left alone
 constexpr float kIgnoreTime = 20.f;
 constexpr float kPayOnTheWayDistance = 6.f;   // metres from a construction it carries something for
+constexpr float kTakePickup = 0.75f;          // chance that it walks to a buff pick-up it sees
+constexpr float kPickupIgnoreTime = 120.f;    // a pick-up it passes over is not looked at again
 
 float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
     return glm::length(engine::Vector2(a.x - b.x, a.z - b.z));
@@ -63,6 +67,26 @@ bool AutoplayInput::IsIgnored(const engine::Component& object) const {
         if (entry.object.Get() == &object && entry.until > now) return true;
     }
     return false;
+}
+
+const std::vector<BuffTrigger*>& AutoplayInput::BuffPickups() {
+    std::vector<BuffTrigger*>& pickups = m_pickupScratch;
+    pickups.clear();
+    engine::Transform* scene = GameManager::CurrentSceneTransform();
+    if (!scene) return pickups;
+    scene->GetGameObject().GetComponentsInChildren(pickups);
+    std::erase_if(m_pickupsDecided, [](const engine::Ref<engine::Component>& ref) { return !ref; });
+    for (BuffTrigger* pickup : pickups) {
+        const bool decided = std::any_of(m_pickupsDecided.begin(), m_pickupsDecided.end(),
+                                         [&](const engine::Ref<engine::Component>& ref) { return ref.Get() == pickup; });
+        if (!decided) {
+            m_pickupsDecided.emplace_back(pickup);
+            if (m_random.Value() >= kTakePickup) {
+                m_ignored.push_back({pickup, engine::Time::Current().GameTime() + kPickupIgnoreTime});
+            }
+        }
+    }
+    return pickups;
 }
 
 bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
@@ -130,6 +154,8 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
         if (share.some) partly.push_back(construction);
     }
     float best = std::numeric_limits<float>::max();
+    for (const BuffTrigger* pickup : BuffPickups()) consider(pickup->GetTransform().Position(), "buff", 0.3f, best, pickup);
+    if (m_goal) return true;
     for (ConstructionTrigger* construction : payable) consider(VolumeCentre(*construction), "construction", 0.3f, best);
     if (m_goal) return true;
     // Passing close by, it pays in what it carries, as a player would.

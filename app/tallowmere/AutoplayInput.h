@@ -1,6 +1,7 @@
 #pragma once
 // A simple player for unattended runs (--autoplay): an extra input source of the player's PlayerInput that
-// steers along navmesh paths, in this order of wishes: loot lying nearby, a construction it can pay into
+// steers along navmesh paths, in this order of wishes: a buff pick-up it has decided to take (it takes most,
+// drawn from its seeded generator), loot lying nearby, a construction it can pay into
 // (once it carries what the construction still needs, or nothing is left to harvest), the nearest reachable
 // resource (standing at it lets the axe swing), and, with every construction finished, the nearest open exit that
 // leads on (a side trip into the dungeon only when none does; never back).
@@ -20,6 +21,7 @@
 
 namespace game {
 
+class BuffTrigger;
 class ConstructionTrigger;
 class SwitchLevelTrigger;
 
@@ -42,6 +44,8 @@ private:
     engine::Vector2 SteerTowards(const engine::Vector3& from, const engine::Vector3& to);
 
     bool IsIgnored(const engine::Component& object) const;
+    // Buff pick-ups lying in the scene, each decided once; one it passes over is left alone.
+    const std::vector<BuffTrigger*>& BuffPickups();
 
     engine::Random m_random {1};
     // A resource or loot it has worked at for too long without it going away is left alone for a while (one
@@ -61,6 +65,8 @@ private:
     // Refilled at every plan (every frame while there is nothing to do), so planning takes nothing from the heap.
     std::vector<SwitchLevelTrigger*> m_exitScratch;
     std::vector<ConstructionTrigger*> m_constructionScratch, m_payableScratch, m_partlyScratch;
+    std::vector<BuffTrigger*> m_pickupScratch;
+    std::vector<engine::Ref<engine::Component>> m_pickupsDecided;
     float m_replanTimer = 0.f;
     // Progress check: the distance to the goal a while ago.
     float m_progressTimer = 0.f;

@@ -1,6 +1,7 @@
 #include "game/characters/BuffTrigger.h"
 
 #include "engine/content/Fields.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
 #include "game/characters/IBuffOfferWindow.h"
@@ -31,6 +32,7 @@ void BuffTrigger::Awake() {
 }
 
 void BuffTrigger::Start() {
+    engine::Log::Info("Buff pick-up {} dropped", engine::EnumToName(m_buffType));
     m_timerNoPickup.Start(m_pickupDelay);
     m_lifeTimer.Start(m_lifetime);
     if (TriggerEventForwarder* forwarder = m_triggerEventForwarder.Get()) {

@@ -12,6 +12,7 @@
 #include "game/flow/GameManagerData.h"
 #include "sdk/SdkServices.h"
 #include "ui/game/HUD.h"
+#include "ui/game/UIGetBuff.h"
 #include "ui/game/UILootFlyer.h"
 
 #include <vector>
@@ -34,7 +35,8 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_blackBackgroundPrefab", &UIManager::m_blackBackgroundPrefab)("m_safeAreaChild", &UIManager::m_safeAreaChild);
     f("m_hudPrefab", &GameUIManager::m_hudPrefab)("m_healthBarPrefab", &GameUIManager::m_healthBarPrefab)(
         "m_loadingScreenPrefab", &GameUIManager::m_loadingScreenPrefab)(
-        "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab)("m_deathPrefab", &GameUIManager::m_deathPrefab);
+        "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab)("m_getBuffWindowPrefab", &GameUIManager::m_getBuffWindowPrefab)(
+        "m_deathPrefab", &GameUIManager::m_deathPrefab);
 }
 
 GameUIManager* GameUIManager::Instance() { return CurrentUIManager().Get(); }
@@ -98,10 +100,25 @@ UIHealthBar* GameUIManager::AddHealthBar(CharacterStatus& character) {
     return bar;
 }
 
-IBuffOfferWindow* GameUIManager::OpenGetBuffWindow(BuffType, const BuffData&, const std::string&,
-                                                   std::function<void()>) {
-    // The game ships no buff offer window yet, so no offer can be shown.
-    return nullptr;
+IBuffOfferWindow* GameUIManager::OpenGetBuffWindow(BuffType type, const BuffData& grant, const std::string& placement,
+                                                   std::function<void()> onGranted) {
+    const UIGetBuff* open = m_getBuffWindow.Get();
+    if ((open && open->IsActiveAndEnabled()) || !m_getBuffWindowPrefab) return nullptr;
+    UIElement* element =
+        ActivateUniqueUIElement(m_getBuffWindowPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::NpcWindow));
+    m_getBuffWindow = dynamic_cast<UIGetBuff*>(element);
+    UIGetBuff* window = m_getBuffWindow.Get();
+    if (window) window->Enable(type, grant, placement, std::move(onGranted));
+    return window;
+}
+
+void GameUIManager::HideGetBuffWindow() {
+    if (UIGetBuff* window = m_getBuffWindow.Get()) window->Hide();
+}
+
+UIGetBuff* GameUIManager::GetBuffWindow() const {
+    UIGetBuff* window = m_getBuffWindow.Get();
+    return window && window->IsOpenAndEnabled() ? window : nullptr;
 }
 
 void GameUIManager::OpenDeathWindow() {

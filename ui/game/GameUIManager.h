@@ -20,6 +20,7 @@ class Template;
 namespace game {
 
 class HUD;
+class UIGetBuff;
 
 class GameUIManager final : public UIManager, public IConsentGate, public IWindowManager, public ICharacterHud {
 public:
@@ -28,7 +29,8 @@ public:
     engine::AssetRef<engine::Template> m_healthBarPrefab;
     engine::AssetRef<engine::Template> m_loadingScreenPrefab;
     engine::AssetRef<engine::Template> m_lootFlyerPrefab;
-    engine::AssetRef<engine::Template> m_deathPrefab;
+    engine::AssetRef<engine::Template> m_getBuffWindowPrefab;   // the buff pick-up's offer (UIGetBuff)
+    engine::AssetRef<engine::Template> m_deathPrefab;          // the death window (UIDeath)
 
     static GameUIManager* Instance();
     // Raised once the HUD exists.
@@ -57,6 +59,8 @@ public:
     engine::Event<>& InitEvent() override { return OnInit(); }
     IBuffOfferWindow* OpenGetBuffWindow(BuffType type, const BuffData& grant, const std::string& placement,
                                         std::function<void()> onGranted) override;
+    void HideGetBuffWindow();
+    UIGetBuff* GetBuffWindow() const;
     void OpenDeathWindow() override;
 
     void Awake() override;
@@ -68,6 +72,7 @@ private:
 
     engine::Ref<HUD> m_hud;
     engine::Ref<UIElement> m_loadingScreen;
+    engine::Ref<UIGetBuff> m_getBuffWindow;
     engine::Subscription m_switchStart;
     engine::Subscription m_switchEnd;
     engine::Subscription m_lootFlyerRequested;

@@ -4,15 +4,18 @@
 #include "core/Events.h"
 #include "engine/content/Fields.h"
 #include "engine/input/Input.h"
+#include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/characters/PlayerInput.h"
 #include "game/characters/UIJoystick.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameManagerData.h"
 #include "game/flow/LevelManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/game/LootCountDisplay.h"
+#include "ui/game/UIRVGetBuff.h"
 
 namespace game {
 
@@ -39,12 +42,17 @@ std::string FormatLevelText(const std::string& format, int levelNumber) {
 void HUD::Describe(engine::Fields<HUD>& f) {
     f("m_parentOfAll", &HUD::m_parentOfAll)("m_textLevel", &HUD::m_textLevel)("m_levelFormat", &HUD::m_levelFormat)(
         "m_joystick", &HUD::m_joystick)("m_objDisableOnFirstInput", &HUD::m_objDisableOnFirstInput)(
-        "m_lootCountDisplays", &HUD::m_lootCountDisplays);
+        "m_lootCountDisplays", &HUD::m_lootCountDisplays)("m_getBuffRVPrefab", &HUD::m_getBuffRVPrefab);
 }
 
 HUD* HUD::Instance() { return CurrentHud().Get(); }
 
 UIJoystick* HUD::Joystick() const { return m_joystick.Get(); }
+
+UIRVGetBuff* HUD::BuffOffer() const {
+    UIRVGetBuff* offer = m_rvGetBuffWindow.Get();
+    return offer && offer->IsActiveAndEnabled() ? offer : nullptr;
+}
 
 engine::Transform* HUD::GetLootTypeDisplayTransform(LootType lootType) const {
     const int kind = static_cast<int>(lootType);
@@ -58,6 +66,35 @@ void HUD::Awake() { CurrentHud() = this; }
 void HUD::Start() {
     EventManager::AddListener(this, LoadingScenePrefabEvent::ID);
     m_listening = true;
+    StartBuffOfferTimer();
+}
+
+// A negative bound in the tuning turns the offer off.
+void HUD::StartBuffOfferTimer() {
+    const GameManagerData* data = GameManager::Data();
+    if (!data || data->m_rvGetBuffTimeIntervalMin < 0 || data->m_rvGetBuffTimeIntervalMax < 0) return;
+    m_timerRVGetBuff.Start(
+        engine::Random::Shared().Range(data->m_rvGetBuffTimeIntervalMin, data->m_rvGetBuffTimeIntervalMax));
+}
+
+void HUD::UpdateBuffOffer(const LevelManager& level) {
+    m_timerRVGetBuff.UpdateUnscaled();
+    if (level.State() == LevelState::Playing && m_timerRVGetBuff.Elapsed()) {
+        m_timerRVGetBuff.Stop();
+        UIManager* manager = UIManager::InstanceBase();
+        UIElement* element = manager && m_getBuffRVPrefab
+                                 ? manager->ActivateUniqueUIElement(*m_getBuffRVPrefab, UILifeTime::Permanent, false,
+                                                                    LayerNumber(UILayer::RVGetBuff))
+                                 : nullptr;
+        m_rvGetBuffWindow = dynamic_cast<UIRVGetBuff*>(element);
+        if (UIRVGetBuff* offer = m_rvGetBuffWindow.Get()) {
+            offer->Enable(static_cast<BuffType>(engine::Random::Shared().Range(0, kBuffTypeCount)));
+        }
+    }
+    const UIRVGetBuff* offer = m_rvGetBuffWindow.Get();
+    if (m_timerRVGetBuff.State() == TimerState::Disabled && offer && !offer->GetGameObject().ActiveSelf()) {
+        StartBuffOfferTimer();
+    }
 }
 
 void HUD::OnDestroy() {
@@ -89,6 +126,7 @@ void HUD::Update() {
     const LevelManager* level = LevelManager::Instance();
     if (!level) return;
     UpdateFirstInputHint(*level);
+    UpdateBuffOffer(*level);
     if (engine::GameObject* parent = m_parentOfAll.Get()) {
         const bool shown = level->State() != LevelState::Dead && level->State() != LevelState::Won;
         if (parent->ActiveSelf() != shown) parent->SetActive(shown);

@@ -1,8 +1,12 @@
 #pragma once
 // The heads-up display: the level number, one loot counter row per loot kind, the player's joystick and a hint
 // that shows how to move until the first touch of each level. Its content hides while the level is lost or won.
+// It also runs the timed buff offer: after a random wait it opens the offer of a random buff over the player, and
+// the next wait starts once that offer has closed.
 
 #include "core/IEventListener.h"
+#include "core/Timer.h"
+#include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Ref.h"
 #include "game/shared/LootType.h"
@@ -21,6 +25,7 @@ namespace game {
 
 class LevelManager;
 class LootCountDisplay;
+class UIRVGetBuff;
 class UIJoystick;
 
 class HUD final : public UIElement, public IEventListener {
@@ -32,10 +37,13 @@ public:
     engine::Ref<UIJoystick> m_joystick;
     engine::Ref<engine::GameObject> m_objDisableOnFirstInput;   // the hint, shown until the first touch
     std::vector<engine::Ref<LootCountDisplay>> m_lootCountDisplays;   // one per loot kind, in kind order
+    engine::AssetRef<engine::Template> m_getBuffRVPrefab;             // the timed buff offer (UIRVGetBuff)
 
     static HUD* Instance();
 
     UIJoystick* Joystick() const;
+    // The timed buff offer while it is open, else null.
+    UIRVGetBuff* BuffOffer() const;
     // The flyer target of the kind's row; null for a kind without a row.
     engine::Transform* GetLootTypeDisplayTransform(LootType lootType) const;
 
@@ -50,9 +58,13 @@ public:
 
 private:
     void UpdateFirstInputHint(const LevelManager& level);
+    void StartBuffOfferTimer();
+    void UpdateBuffOffer(const LevelManager& level);
 
     bool m_listening = false;
     int m_shownLevelNumber = 0;   // the level text is made again only when the number moves
+    Timer m_timerRVGetBuff;
+    engine::Ref<UIRVGetBuff> m_rvGetBuffWindow;
 };
 
 // m_levelFormat with {0} replaced by the level number; a format without {0} is shown as it is.

@@ -1,6 +1,6 @@
 #include "ui/game/UIDeath.h"
 
-#include "core/Events.h"
+#include "ads/GameRewardedAdButton.h"
 #include "engine/content/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -11,46 +11,27 @@
 #include "ui/framework/UITemplateCheck.h"
 
 namespace game {
-namespace {
-
-constexpr int kRewardedAdId = 1;
-
-}  // namespace
 
 void UIDeath::Describe(engine::Fields<UIDeath>& f) {
     DescribeWindow(f);
-    f("m_rvButtonRevive", &UIDeath::m_rvButtonRevive)("m_buttonClose", &UIDeath::m_buttonClose)
-     ("m_rvPlacement", &UIDeath::m_rvPlacement);
+    f("m_rvButtonRevive", &UIDeath::m_rvButtonRevive)("m_buttonClose", &UIDeath::m_buttonClose);
 }
 
 void UIDeath::Awake() {
     UIWindow::Awake();
-    if (engine::Button* revive = m_rvButtonRevive.Get()) m_reviveClicked = revive->OnClick.Subscribe([this] { Revive(); });
     if (engine::Button* close = m_buttonClose.Get()) m_closeClicked = close->OnClick.Subscribe([this] { GoHome(); });
 }
 
 void UIDeath::OnEnable() {
     UIWindow::OnEnable();
-    m_watcher.Create(m_rvPlacement, GameManager::Ads(), kRewardedAdId,
-                     [this](const AdMediationClosedAdEvent& event) { OnAdClosed(event.resultWatched); });
-}
-
-// The revive button can be pressed only while an ad is there to watch and none is on its way.
-void UIDeath::Update() {
-    engine::Button* revive = m_rvButtonRevive.Get();
-    if (!revive) return;
-    const bool ready = m_watcher.IsAdLoaded() && !m_watcher.WaitingOnAd();
-    if (revive->IsInteractable() != ready) revive->SetInteractable(ready);
+    if (GameRewardedAdButton* button = m_rvButtonRevive.Get()) {
+        button->Create([] {}, [this](bool watched) { OnAdClosed(watched); });
+    }
 }
 
 void UIDeath::StartClose(FinalAction finalAction) {
-    m_watcher.Destroy();
+    if (GameRewardedAdButton* button = m_rvButtonRevive.Get()) button->Destroy();
     UIWindow::StartClose(finalAction);
-}
-
-void UIDeath::Revive() {
-    if (IsClosing() || m_watcher.WaitingOnAd()) return;
-    m_watcher.StartShowAd(m_rvPlacement);
 }
 
 void UIDeath::OnAdClosed(bool watched) {

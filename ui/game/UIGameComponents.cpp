@@ -9,7 +9,10 @@
 #include "ui/game/SaveNotice.h"
 #include "ui/game/UILandscapePlacement.h"
 #include "ui/game/UILootFlyer.h"
+#include "ui/game/UIBuffSlot.h"
 #include "ui/game/UIDeath.h"
+#include "ui/game/UIGetBuff.h"
+#include "ui/game/UIRVGetBuff.h"
 #include "ui/game/UIScreenOrientation.h"
 #include "ui/game/UIShowWhenFilling.h"
 
@@ -26,6 +29,9 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIScreenOrientation>("UIScreenOrientation");
     components.Register<UILandscapePlacement>("UILandscapePlacement");
     components.Register<UIShowWhenFilling>("UIShowWhenFilling");
+    components.Register<UIBuffSlot>("UIBuffSlot");
+    components.Register<UIGetBuff>("UIGetBuff");
+    components.Register<UIRVGetBuff>("UIRVGetBuff");
     components.Register<UIDeath>("UIDeath");
     components.Register<DungeonDisplay>("DungeonDisplay");
 }
