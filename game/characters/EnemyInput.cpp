@@ -41,7 +41,8 @@ void EnemyInput::Update() {
     if (m_retryIn > 0.f) m_retryIn -= engine::Time::Current().DeltaTime();
     const LevelManager* level = LevelManager::Instance();
     const engine::GameObject* player = level ? level->Player() : nullptr;
-    if (!player) return;
+    // Over a fallen hero the enemies stand and wait: the revival finds them where the hero fell.
+    if (!player || level->State() == LevelState::Dead) return;
     SetTargetPosition(player->GetTransform().Position());
     if (!m_hasPath) return;
     const bool ignoreY = GameConstants::enemyPathFindingIgnoreY;

@@ -9,7 +9,8 @@
 
 namespace engine {
 class Animator;
-}
+class Rigidbody;
+}  // namespace engine
 
 namespace game {
 
@@ -31,6 +32,7 @@ private:
 
     engine::Ref<CharacterStatus> m_status;
     engine::Ref<CharacterMovement> m_movement;
+    engine::Ref<engine::Rigidbody> m_body;
     engine::Ref<CharacterInteractionTrigger> m_interactionTrigger;
     engine::Subscription m_death;
     engine::Subscription m_revived;
