@@ -1,5 +1,6 @@
 #include "ads/GameAdTimeManager.h"
 
+#include "ads/AdPacingABTest.h"
 #include "ads/AdsTestWorld.h"
 #include "save/manager/BinaryDate.h"
 
@@ -191,6 +192,46 @@ INSTANTIATE_TEST_SUITE_P(Ads, StoredReviewTime, ::testing::Values(
     StoredCase{"trailing", "5249000000000000000x", true},
     StoredCase{"just_now", "now", false}),
     [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+class PacingTestVariables : public AdsTestWorld {};
+
+TEST_F(PacingTestVariables, ReplaceThePacingSettingsTheyNameAndLeaveTheRestAndUnreadableOnes) {
+    SetPacing(R"("interstitial_timer": 15, "rv_inter_delay": 3)");
+    AddGameContent(1, 0);
+    StartGame();
+    auto& test = Manager().GetGameObject().GetTransform().Find("Ads")->GetGameObject().AddComponent<AdPacingABTest>();
+    test.m_pacing = &Pacing();
+    const auto config = std::make_shared<const sdk::AdMediationConfig>(
+        "US", std::map<std::string, std::string>{{"interstitial_timer", "40"}, {"inter_first_delay", "30.5"},
+                                                 {"ad_inter", "zero"}, {"rv_inter_delay", "99999999999"},
+                                                 {"unknown_setting", "7"}});
+    EventManager::ProcessEventNow(AdMediationInitEvent(config));
+    EXPECT_EQ(Pacing().interstitial_timer, 40);
+    EXPECT_FLOAT_EQ(Pacing().inter_first_delay, 30.5f);
+    EXPECT_EQ(Pacing().ad_inter, 1) << "unreadable: unchanged";
+    EXPECT_EQ(Pacing().rv_inter_delay, 3) << "out of range: unchanged";
+    EXPECT_EQ(Pacing().min_level_interstitial, 3) << "not given: unchanged";
+    EXPECT_EQ(test.DebugLogString(), "interstitial_timer=40, inter_first_delay=30.5");
+    bool applied = false;
+    struct Applied final : IEventListener {
+        bool* seen;
+        void OnEvent(const BaseEvent&) override { *seen = true; }
+    } listener;
+    listener.seen = &applied;
+    EventManager::AddListener(&listener, Event_ABTestVariablesApplied::ID);
+    EventManager::ProcessEventNow(AdMediationInitEvent(config));
+    EXPECT_FALSE(applied) << "queued, not delivered at once";
+    EventManager::Process(1);
+    EventManager::Process(1);
+    EXPECT_TRUE(applied);
+    EventManager::RemoveListener(&listener, Event_ABTestVariablesApplied::ID);
+}
 
 }  // namespace
 }  // namespace game::testing

@@ -45,6 +45,8 @@ protected:
         RegisterGameAudioContent(Content());
         Content().Components().Register<BaseAudioManager2D>("BaseAudioManager2D");
         m_sounds.push_back({"step", 6000, 0.1f, 0.2f});   // repeats vary in pitch
+        m_sounds.push_back({"thud", 3000, 0.1f, 0.f, 0.f, 0.3f});   // and in loudness
+        m_sounds.push_back({"thud_steady", 3000, 0.1f});
         m_audio = &GetEngine().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioOptions {.useDevice = false, .capture = {}, .mixUnheard = true}));
         testing::AddSoundTable(m_sounds, [this](const std::string& name, const std::string& json) {
             AddContent(name, json);
@@ -279,6 +281,25 @@ TEST_F(AudioManagerTest, PitchVariationMakesRepeatsDiffer) {
     EXPECT_GE(low, 6000.f * 0.8f - 120.f);
     EXPECT_LE(high, 6000.f * 1.2f + 120.f);
     EXPECT_GT(high - low, 400.f) << "repeats sound at different pitches";
+}
+
+TEST_F(AudioManagerTest, VolumeVariationMakesRepeatsDifferButNeverLouder) {
+    AudioManager& audio = Game();
+    Frames(1);
+    ASSERT_TRUE(audio.PlaySound("thud_steady"));
+    const float full = Level();
+    Frames(10);
+    float low = 1e9f, high = 0.f;
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(audio.PlaySound("thud"));
+        const float level = Level();
+        low = std::min(low, level);
+        high = std::max(high, level);
+        Frames(10);
+    }
+    EXPECT_LE(high, full * 1.001f) << "the table's volume is the loudest a play gets";
+    EXPECT_GE(low, full * 0.7f * 0.999f);
+    EXPECT_GT(high - low, full * 0.08f) << "repeats differ in loudness";
 }
 
 // ------------------------------------------------------------------------------------------------ loops

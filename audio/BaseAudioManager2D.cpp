@@ -149,6 +149,8 @@ bool BaseAudioManager2D::PlaySound(SoundHandle sound) {
     if (entry->m_pitchVariation > 0.f) {
         settings.pitch = 1.f + m_random.Range(-entry->m_pitchVariation, entry->m_pitchVariation);
     }
+    // Only ever quieter, so the table's volume stays the ceiling the mix was mastered to.
+    if (entry->m_volumeVariation > 0.f) settings.volume *= 1.f - m_random.Range(0.f, entry->m_volumeVariation);
     settings.group = engine::AudioGroup::Sfx;
     const engine::VoiceId voice = mixer.Play(entry->m_clip.Shared(), settings);
     if (!voice) return false;

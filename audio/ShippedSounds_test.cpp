@@ -20,7 +20,7 @@ constexpr const char* kPlayedIds[] = {
     "construction_finished", "building_upgrade", "loot_miner_upgrade", "player_upgrade", "level_start",
     "level_complete", "level_failed", "music_main",
 };
-// Sounds heard many times in a row, which vary in pitch so they do not sound mechanical.
+// Sounds heard many times in a row, which vary in pitch and loudness so they do not sound mechanical.
 constexpr const char* kVariedIds[] = {"player_footstep", "cut_wood", "cut_stone", "loot_collect_wood", "loot_build"};
 
 // -6 dBFS: the loudest any one sound may be at full settings.
@@ -53,12 +53,13 @@ TEST_F(ShippedSounds, EveryPlayedIdIsAudibleShortAndLeavesHeadroom) {
     EXPECT_EQ(m_table->m_dataArray.size(), std::size(kPlayedIds)) << "no sound nobody plays";
 }
 
-TEST_F(ShippedSounds, RepeatedSoundsVaryInPitch) {
+TEST_F(ShippedSounds, RepeatedSoundsVaryInPitchAndLoudness) {
     ASSERT_TRUE(m_table);
     for (const char* id : kVariedIds) {
         const SoundData* entry = m_table->GetById(id);
         ASSERT_TRUE(entry) << id;
         EXPECT_GE(entry->m_pitchVariation, 0.04f) << id;
+        EXPECT_GE(entry->m_volumeVariation, 0.1f) << id;
     }
 }
 
@@ -76,6 +77,29 @@ TEST_F(ShippedSounds, MusicIsASeamlessLoopOfNotesWithoutOffset) {
     EXPECT_EQ(clip.Length(), static_cast<size_t>(std::lround(notes.beats * 60.0 / notes.tempo * 48000.0)));
     const double mean = std::accumulate(clip.Data(), clip.Data() + clip.Length(), 0.0) / static_cast<double>(clip.Length());
     EXPECT_LT(std::abs(mean), 1e-3) << "no DC offset";
+
+    // The seam: the second half starts with the same bars as the first, so the repeat sounds right when the wave
+    // steps and bends across the seam no more than across the bar line in the middle, where nothing is cut.
+    // A click, or a tail cut off at the end, shows at the seam alone.
+    const float* s = clip.Data();
+    const size_t n = clip.Length();
+    const auto at = [&](size_t i) { return s[i % n]; };
+    const auto step = [&](size_t i) { return std::abs(at(i + 1) - at(i)); };
+    const auto bend = [&](size_t i) { return std::abs(at(i + 1) - 2.f * at(i) + at(i + n - 1)); };
+    const size_t middle = n / 2;
+    ASSERT_EQ(std::fmod(notes.beats, 2.f), 0.f);
+    float middleStep = 0.f, middleBend = 0.f;
+    for (size_t i = middle - 2; i <= middle + 1; ++i) {
+        middleStep = std::max(middleStep, step(i));
+        middleBend = std::max(middleBend, bend(i));
+    }
+    const float seamStep = std::max(step(n - 1), step(n - 2)), seamBend = std::max(bend(n - 1), bend(0));
+    RecordProperty("seam_step", std::to_string(seamStep));
+    RecordProperty("middle_step", std::to_string(middleStep));
+    RecordProperty("seam_bend", std::to_string(seamBend));
+    RecordProperty("middle_bend", std::to_string(middleBend));
+    EXPECT_LE(seamStep, 1.5f * middleStep + 1e-4f);
+    EXPECT_LE(seamBend, 1.5f * middleBend + 1e-4f);
 }
 
 }  // namespace

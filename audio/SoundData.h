@@ -16,6 +16,7 @@ struct SoundData {
     engine::AssetRef<engine::AudioClip> m_clip;
     float m_volume = 1.f;                     // 0..1
     float m_pitchVariation = 0.f;             // 0..0.5: each play picks a pitch in 1 ± this, so repeats differ
+    float m_volumeVariation = 0.f;            // 0..0.5: each play is up to this fraction quieter, never louder
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@ namespace game {
 
 namespace {
 constexpr float kMaxPitchVariation = 0.5f;
+constexpr float kMaxVolumeVariation = 0.5f;
 
 bool IsSnakeCase(std::string_view id) {
     return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
@@ -51,6 +52,11 @@ void SoundTable::Link(engine::DecodeContext& c) {
             Scope field(c, "m_pitchVariation");
             c.Fail(fmt::format("expected 0 to {:g} for \"{}\", got {:g}", kMaxPitchVariation, entry.m_ID,
                                entry.m_pitchVariation));
+        }
+        if (!(entry.m_volumeVariation >= 0.f && entry.m_volumeVariation <= kMaxVolumeVariation)) {
+            Scope field(c, "m_volumeVariation");
+            c.Fail(fmt::format("expected 0 to {:g} for \"{}\", got {:g}", kMaxVolumeVariation, entry.m_ID,
+                               entry.m_volumeVariation));
         }
     }
     Index();

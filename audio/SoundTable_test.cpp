@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Table, SoundTableError, ::testing::Values(
                   R"({"m_ID": "tick", "m_clip": "clips/tick", "m_pitchVariation": -0.1})",
                   "sounds/table.json: /values/m_dataArray/0/m_pitchVariation: expected 0 to 0.5 for \"tick\", got "
                   "-0.1"},
+    BadTableCase {"volume_variation_out_of_range",
+                  R"({"m_ID": "tick", "m_clip": "clips/tick", "m_volumeVariation": 0.8})",
+                  "sounds/table.json: /values/m_dataArray/0/m_volumeVariation: expected 0 to 0.5 for \"tick\", got "
+                  "0.8"},
     BadTableCase {"unknown_field", R"({"m_ID": "tick", "m_clip": "clips/tick", "m_pitch": 2})",
                   "sounds/table.json: /values/m_dataArray/0/m_pitch: unknown field"}),
     [](const auto& info) { return std::string(info.param.name); });

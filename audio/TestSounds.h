@@ -28,6 +28,7 @@ struct TestSound {
     float seconds = 0.3f;         // sustain of the sine
     float pitchVariation = 0.f;
     float attack = 0.f;
+    float volumeVariation = 0.f;
 };
 
 // The ids the manager plays by itself, each at its own pitch (300 Hz apart, told apart within one frame).
@@ -53,8 +54,8 @@ inline void AddSoundTable(const std::vector<TestSound>& sounds,
                                  "attack": {}, "sustain": {}, "decay": 0.001, "volume": 0.25}}}}}})",
                                  s.hz, s.attack, s.seconds));
         if (!entries.empty()) entries += ", ";
-        entries += fmt::format(R"({{"m_ID": "{}", "m_clip": "clips/{}", "m_pitchVariation": {}}})", s.id, s.id,
-                               s.pitchVariation);
+        entries += fmt::format(R"({{"m_ID": "{}", "m_clip": "clips/{}", "m_pitchVariation": {}, "m_volumeVariation": {}}})",
+                               s.id, s.id, s.pitchVariation, s.volumeVariation);
     }
     add("sounds/table", R"({"data": "SoundTable", "values": {"m_dataArray": [)" + entries + "]}}");
 }

@@ -1,6 +1,11 @@
-// A game-sized frame: 500 mesh renderers (5 meshes × 10 materials, 100 blob casters, fog) on a ground plane, a
-// few world texts, and a 200-rectangle UI draw list on top, at 540 × 960. The GL run waits for the GPU every
-// frame (glFinish), so the time includes Mesa's rasteriser; the null run is the CPU cost of building the frame.
+// A game-sized frame: 500 mesh renderers (5 meshes × 10 materials, 100 shadow casters, fog, a sky) on a ground
+// plane, a few world texts, and a 200-rectangle UI draw list on top. The GL runs wait for the GPU every frame
+// (glFinish), so the time includes Mesa's rasteriser; the null run is the CPU cost of building the frame.
+//
+// The GL run is made at both phone sizes and three qualities: blob shadows with the world at full size, the
+// shipped default (shadow map, the world at most 960 rows), and the shadow map at full size. The shadow pass's
+// share comes from unshadowed_ms: the same frame drawn once more with its casters removed (no map pass, no
+// lookups).
 
 #include "engine/app/Engine.h"
 #include "engine/app/allocation/AllocationCounter.h"
@@ -10,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextRenderer.h"
@@ -52,7 +58,18 @@ void BuildUi(DrawList2D& list, const Image2D& atlas) {
     }
 }
 
-void BuildScene(Engine& engine) {
+// The qualities the GL run compares, by the benchmark's third argument.
+RenderQuality BenchQuality(int64_t which) {
+    RenderQuality q;
+    q.shadowMapSize = 1024;
+    q.shadowSoftness = 1.f;
+    if (which == 0) q.shadows = ShadowMode::Blob;
+    if (which == 1) q.maxWorldRows = 960;
+    return q;
+}
+
+// Returns the shadow casters.
+std::vector<MeshRenderer*> BuildScene(Engine& engine) {
     RegisterRenderContent(engine.Content());
     World& world = engine.GetWorld();
     GameObject& eye = world.CreateGameObject("Camera");
@@ -65,6 +82,8 @@ void BuildScene(Engine& engine) {
     RenderSettings& settings = world.CreateGameObject("Settings").AddComponent<RenderSettings>();
     settings.m_fog = true;
     settings.m_fogColor = Color(0.7f, 0.8f, 0.9f);
+    settings.m_skyGradient = true;
+    settings.m_hemisphereAmbient = true;
 
     ContentLibrary& content = engine.Content();
     GameObject& ground = world.CreateGameObject("Ground");
@@ -73,6 +92,7 @@ void BuildScene(Engine& engine) {
     groundRenderer.SetMesh(content.Find<Mesh>("plane"));
     groundRenderer.SetMaterial(content.Find<Material>("default"));
 
+    std::vector<MeshRenderer*> casters;
     const char* meshes[] = {"cube", "sphere", "cylinder", "capsule", "cone"};
     std::vector<std::shared_ptr<const Material>> materials;
     for (int m = 0; m < 10; ++m) {
@@ -90,17 +110,20 @@ void BuildScene(Engine& engine) {
         r.SetMesh(content.Find<Mesh>(meshes[i % 5]));
         r.SetMaterial(materials[static_cast<size_t>(i / 5 % 10)]);
         r.m_castShadows = i % 5 == 0;
+        if (r.m_castShadows) casters.push_back(&r);
     }
     for (int i = 0; i < 10; ++i) {
         GameObject& label = world.CreateGameObject("Damage");
         label.GetTransform().SetPosition({-10.f + static_cast<float>(i) * 2.f, 2.5f, 2.f});
         label.AddComponent<TextRenderer>().m_text = std::to_string(100 + i * 7);
     }
+    return casters;
 }
 
 void BM_RenderFrameGl(benchmark::State& state) {
     Log::SetPrinting(false);
-    auto window = Window::Create({.offscreen = true});
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    auto window = Window::Create({.width = width, .height = height, .offscreen = true});
     if (!window) {
         state.SkipWithError("no OpenGL 3.3 window (set SDL_VIDEODRIVER=offscreen)");
         return;
@@ -108,7 +131,8 @@ void BM_RenderFrameGl(benchmark::State& state) {
     {
         Engine engine;
         RenderSystem& render = engine.AddSystem(RenderSystem::CreateGl(*window));
-        BuildScene(engine);
+        render.SetQuality(BenchQuality(state.range(2)));
+        const std::vector<MeshRenderer*> casters = BuildScene(engine);
         Image2D atlas;
         atlas.width = atlas.height = 256;
         atlas.rgba.assign(256 * 256 * 4, 200);
@@ -130,7 +154,23 @@ void BM_RenderFrameGl(benchmark::State& state) {
             allocations += AllocationCount() - allocationsBefore;
             ++frames;
         }
-        const RenderStats& stats = render.Stats();
+        const RenderStats stats = render.Stats();
+        state.counters["shadow_casters"] = stats.shadowCasters;
+        if (state.range(2) != 0) {
+            // The same frame without its casters: the map pass and the lookups are skipped.
+            for (MeshRenderer* r : casters) r->m_castShadows = false;
+            engine.Frame();
+            glFinish();
+            const auto start = std::chrono::steady_clock::now();
+            constexpr int kFrames = 20;
+            for (int i = 0; i < kFrames; ++i) {
+                engine.Frame();
+                glFinish();
+            }
+            const double unshadowed =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFrames;
+            state.counters["unshadowed_ms"] = unshadowed;
+        }
         state.counters["draw_calls"] = stats.drawCalls;
         state.counters["mesh_batches"] = stats.meshBatches;
         state.counters["instances"] = stats.meshInstances;
@@ -143,7 +183,12 @@ void BM_RenderFrameGl(benchmark::State& state) {
         state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height) + " " + window->GlVersion());
     }
 }
-BENCHMARK(BM_RenderFrameGl)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderFrameGl)
+    ->ArgNames({"w", "h", "quality"})
+    ->ArgsProduct({{540}, {960}, {0, 1, 2}})
+    ->ArgsProduct({{1080}, {1920}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_RenderFrameNull(benchmark::State& state) {
     Log::SetPrinting(false);

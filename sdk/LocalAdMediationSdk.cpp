@@ -139,11 +139,13 @@ void LocalAdMediationSdk::AdvanceShowing(const std::string& adUnitId, Unit& unit
         unit.rewardGiven = true;
         if (m_listener) m_listener->OnRewardedAdReceivedReward(adUnitId);
     }
+    // A click that came before the close button showed is dropped, not kept for later.
+    const bool closeClicked = m_view && m_view->TakeCloseClick();
     bool close = false;
     switch (m_options.watchAnswer) {
     case AdWatchAnswer::Finish: close = finished; break;
     case AdWatchAnswer::Close: close = closeVisible; break;
-    case AdWatchAnswer::Person: close = closeVisible && m_view && m_view->TakeCloseClick(); break;
+    case AdWatchAnswer::Person: close = m_view ? closeVisible && closeClicked : finished; break;
     }
     if (m_view && m_view->TakeAdClick() && m_listener) m_listener->OnAdClicked(unit.format, adUnitId);
     if (close) {
@@ -233,7 +235,7 @@ void LocalAdMediationSdk::ShowMediationDebugger() {
 void LocalAdMediationSdk::Tick() {
     if (m_initializeAt && m_clock() >= *m_initializeAt) {
         m_initializeAt.reset();
-        m_config = std::make_shared<const AdMediationConfig>(m_options.countryCode);
+        m_config = std::make_shared<const AdMediationConfig>(m_options.countryCode, m_options.testVariables);
         engine::Log::Info("AdMediation SDK: initialised (country {})", m_config->CountryCode());
         if (m_onInitialized) m_onInitialized(m_config);
     }

@@ -12,6 +12,10 @@ SdkServices::SdkServices(engine::Time& time, engine::Platform& platform, SdkOpti
       m_consent(platform.Prefs()),
       m_identity(platform.Prefs()),
       m_haptics(platform.GetHaptics()) {
+    if (!options.adCardTemplate.empty()) {
+        m_adView = std::make_unique<LocalAdView>(options.adCardTemplate, options.adBannerTemplate);
+        m_ads.SetView(m_adView.get());
+    }
     if (options.consentAnswer) {
         m_scriptedDialog = std::make_unique<ScriptedConsentDialog>(*options.consentAnswer);
         m_consent.SetDialog(m_scriptedDialog.get());
@@ -27,6 +31,7 @@ SdkServices* SdkServices::Find() {
 
 void SdkServices::LateFrame() {
     m_ads.Tick();
+    if (m_adView && m_ads.IsInitialized()) m_adView->Prepare();
     m_consent.Tick();
 }
 

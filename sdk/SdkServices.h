@@ -14,6 +14,7 @@
 #include "sdk/IHaptics.h"
 #include "sdk/IMetricsSdk.h"
 #include "sdk/LocalAdMediationSdk.h"
+#include "sdk/LocalAdView.h"
 #include "sdk/LocalAnalyticsSdks.h"
 #include "sdk/LocalAppIdentity.h"
 #include "sdk/LocalConsentManager.h"
@@ -31,6 +32,9 @@ namespace sdk {
 
 struct SdkOptions {
     LocalAdMediationOptions ads;
+    // Templates of the ad card and the banner strip; empty: ads run unseen (a person's answer is a full watch).
+    std::string adCardTemplate;
+    std::string adBannerTemplate;
     // --consent accept|decline: a scripted dialog answers; unset, the flow waits for the interface's dialog.
     std::optional<bool> consentAnswer;
 };
@@ -55,6 +59,7 @@ public:
     LocalAdMediationSdk& LocalAds() { return m_ads; }
     LocalAttributionSdk& LocalAttribution() { return m_attribution; }
     LocalMetricsSdk& LocalMetrics() { return m_metrics; }
+    LocalAdView* AdView() { return m_adView.get(); }
 
     void LateFrame() override;
 
@@ -66,6 +71,7 @@ private:
     LocalMetricsSdk m_metrics;
     PlatformHaptics m_haptics;
     std::unique_ptr<IConsentDialog> m_scriptedDialog;
+    std::unique_ptr<LocalAdView> m_adView;
 };
 
 }  // namespace sdk

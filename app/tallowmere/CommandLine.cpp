@@ -36,6 +36,26 @@ std::optional<float> ParseFraction(const std::string& text) {
     return value && *value <= 1 ? value : std::nullopt;
 }
 
+constexpr size_t kMaxTestVariables = 32;
+constexpr size_t kMaxTestVariableText = 64;
+
+// NAME=VALUE: a name of lower-case letters, digits and '_', a value of printable characters, each 1 to 64 long.
+std::optional<std::pair<std::string, std::string>> ParseTestVariable(const std::string& text) {
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos) return std::nullopt;
+    std::string name = text.substr(0, equals), value = text.substr(equals + 1);
+    if (name.empty() || value.empty() || name.size() > kMaxTestVariableText || value.size() > kMaxTestVariableText) {
+        return std::nullopt;
+    }
+    for (unsigned char c : name) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return std::nullopt;
+    }
+    for (unsigned char c : value) {
+        if (c < ' ' || c >= 0x7F) return std::nullopt;
+    }
+    return std::pair{std::move(name), std::move(value)};
+}
+
 }  // namespace
 
 const char* CommandLineHelp() {
@@ -57,12 +77,13 @@ const char* CommandLineHelp() {
            "  --ads-never-init       the ad service never reports that it is ready\n"
            "  --ads-init-delay S     seconds until the ad service is ready (default 1, 0 = next frame)\n"
            "  --ad-watch finish|close  answer every full-screen ad: watch it to the end, or close it as soon\n"
-           "                         as its close button shows (default: a person clicks)\n"
+           "                         as its close button shows (default: a person clicks; with --autoplay, close)\n"
            "  --ad-fill-rate R       share of ad loads that find an ad, 0 to 1 (default 1)\n"
            "  --ad-load-latency S    seconds an ad takes to load (default 0.5)\n"
            "  --ad-load-failure-rate R  share of ad loads that fail, 0 to 1 (default 0)\n"
            "  --ad-show-failure-rate R  share of ad displays that fail, 0 to 1 (default 0)\n"
-           "  --ad-length S          seconds a full-screen ad runs (default 15)\n";
+           "  --ad-length S          seconds a full-screen ad runs (default 15)\n"
+           "  --ad-test-variable NAME=VALUE  a remote test variable the ad service hands out (up to 32)\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -111,6 +132,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto seconds = v ? ParseSeconds(*v) : std::nullopt;
             if (!seconds) return fail("expected a number of seconds from 0 to 60");
             (arg == "--ad-length" ? options.adLength : options.adLoadLatency) = *seconds;
+        } else if (arg == "--ad-test-variable") {
+            const std::string* v = value();
+            auto variable = v ? ParseTestVariable(*v) : std::nullopt;
+            if (!variable) return fail("expected NAME=VALUE (name: a-z, 0-9, _; each 1 to 64 characters)");
+            if (options.adTestVariables.size() == kMaxTestVariables) return fail("at most 32 test variables");
+            options.adTestVariables.push_back(std::move(*variable));
         } else if (arg == "--seed") {
             const std::string* v = value();
             const auto n = v ? ParseInteger(*v, 0, 0xFFFFFFFFll) : std::nullopt;

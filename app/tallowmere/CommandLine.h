@@ -32,6 +32,8 @@ struct CommandLine {
     float adLoadFailureRate = 0;
     float adShowFailureRate = 0;
     float adLength = 15;
+    // Remote test variables the local ad network hands out (--ad-test-variable NAME=VALUE, repeatable).
+    std::vector<std::pair<std::string, std::string>> adTestVariables;
 };
 
 struct CommandLineResult {

@@ -38,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(App, CommandLineErrors, ::testing::Values(
     BadArgs{"fill_rate_above_one", {"--ad-fill-rate", "1.5"}, "expected a share from 0 to 1"},
     BadArgs{"fill_rate_negative", {"--ad-fill-rate", "-0.1"}, "expected a share from 0 to 1"},
     BadArgs{"show_failure_text", {"--ad-show-failure-rate", "half"}, "expected a share from 0 to 1"},
-    BadArgs{"ad_length_too_long", {"--ad-length", "61"}, "expected a number of seconds"}),
+    BadArgs{"ad_length_too_long", {"--ad-length", "61"}, "expected a number of seconds"},
+    BadArgs{"test_variable_no_value", {"--ad-test-variable", "interstitial_timer="}, "expected NAME=VALUE"},
+    BadArgs{"test_variable_no_equals", {"--ad-test-variable", "interstitial_timer"}, "expected NAME=VALUE"},
+    BadArgs{"test_variable_upper_case", {"--ad-test-variable", "Timer=3"}, "expected NAME=VALUE"},
+    BadArgs{"test_variable_control", {"--ad-test-variable", "a=\x01"}, "expected NAME=VALUE"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(CommandLine, ReadsEverySwitch) {
@@ -71,6 +75,13 @@ TEST(CommandLine, ReadsTheLocalAdNetworksSettings) {
     EXPECT_FLOAT_EQ(o.adLoadFailureRate, 0.25f);
     EXPECT_FLOAT_EQ(o.adShowFailureRate, 1);
     EXPECT_FLOAT_EQ(o.adLength, 6);
+    const auto variables = ParseCommandLine({"--ad-test-variable", "interstitial_timer=30", "--ad-test-variable", "ad_inter=0"});
+    ASSERT_TRUE(variables.options) << variables.error;
+    using Variables = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(variables.options->adTestVariables, (Variables{{"interstitial_timer", "30"}, {"ad_inter", "0"}}));
+    std::vector<std::string> many;
+    for (int i = 0; i <= 32; ++i) many.insert(many.end(), {"--ad-test-variable", "v" + std::to_string(i) + "=1"});
+    EXPECT_NE(ParseCommandLine(many).error.find("at most 32 test variables"), std::string::npos);
     const CommandLine defaults = *ParseCommandLine({}).options;
     EXPECT_EQ(defaults.adWatch, "") << "a person answers";
     EXPECT_FLOAT_EQ(defaults.adFillRate, 1);

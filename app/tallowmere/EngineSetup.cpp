@@ -65,10 +65,14 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     services.ads.loadFailureRate = options.adLoadFailureRate;
     services.ads.showFailureRate = options.adShowFailureRate;
     services.ads.adLengthSeconds = options.adLength;
-    services.ads.watchAnswer = options.adWatch == "finish"  ? sdk::AdWatchAnswer::Finish
-                               : options.adWatch == "close" ? sdk::AdWatchAnswer::Close
-                                                            : sdk::AdWatchAnswer::Person;
+    // The unattended player closes an ad as soon as it can, unless told how to answer.
+    services.ads.watchAnswer = options.adWatch == "finish"                      ? sdk::AdWatchAnswer::Finish
+                               : options.adWatch == "close" || options.autoplay ? sdk::AdWatchAnswer::Close
+                                                                                : sdk::AdWatchAnswer::Person;
     services.ads.seed = options.seed;
+    for (const auto& [name, value] : options.adTestVariables) services.ads.testVariables[name] = value;
+    services.adCardTemplate = "ui/ads/ad_card";
+    services.adBannerTemplate = "ui/ads/ad_banner";
     engine.AddSystem(std::make_unique<sdk::SdkServices>(engine.GetTime(), platformSystem, services));
 }
 

@@ -17,9 +17,12 @@
 #include "engine/ui/Text.h"
 #include "game/characters/CharacterAnimator.h"
 #include "game/economy/ConstructionTrigger.h"
+#include "game/economy/EffectPool.h"
+#include "game/economy/LootHolder.h"
 #include "game/economy/Loot.h"
 #include "game/economy/LootRequirement.h"
 #include "game/economy/Resource.h"
+#include "game/economy/SquashEffect.h"
 #include "game/economy/TreeObject.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -369,6 +372,51 @@ INSTANTIATE_TEST_SUITE_P(App, ConstructionCrossing, ::testing::Values(
     CrossingCase{0, "BridgePad", "Exit_To_StoneHills", 6, 3},
     CrossingCase{1, "GatePad", "Exit_To_RoyalValley", 4, 8}));
 
+// The feedback a player meets in every shipped level is placed there and warmed: each resource bursts on a hit
+// with an effect whose emitter the pool made at start-up, each tree and rock squashes, each construction sparkles,
+// each kind of loot puffs when it lands, and the hero's stack bounces.
+TEST_F(GameScenario, EveryLevelsResourcesLootAndConstructionsCarryWarmedFeedback) {
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    const EffectPool* pool = EffectPool::Instance();
+    ASSERT_NE(pool, nullptr);
+    const auto warmed = [&](const engine::AssetRef<engine::Template>& effect) {
+        return effect && pool->EmitterOf(*effect) != nullptr;
+    };
+    const std::pair<LevelType, int> levels[] = {
+        {LevelType::Peaceful, 0}, {LevelType::Peaceful, 1}, {LevelType::Peaceful, 2}, {LevelType::Dungeon, 0}};
+    int resources = 0, constructions = 0;
+    for (const auto& [type, index] : levels) {
+        if (index != GameManager::CurrentLevelIndex() || type != GameManager::CurrentLevelType()) RunSwitch(type, index);
+        engine::GameObject& level = GameManager::CurrentLevel()->GetGameObject();
+        SCOPED_TRACE(level.Name());
+        std::vector<Resource*> found;
+        level.GetComponentsInChildren(found, true);
+        for (const Resource* resource : found) {
+            if (resource->IsCharacter()) continue;
+            ++resources;
+            EXPECT_TRUE(warmed(resource->m_hitEffect)) << resource->GetGameObject().Name();
+            EXPECT_NE(resource->GetGameObject().GetComponentInParent<SquashEffect>(), nullptr)
+                << resource->GetGameObject().Name();
+        }
+        std::vector<ConstructionTrigger*> built;
+        level.GetComponentsInChildren(built, true);
+        for (const ConstructionTrigger* construction : built) {
+            ++constructions;
+            EXPECT_TRUE(warmed(construction->m_stateEffect)) << construction->GetGameObject().Name();
+        }
+        std::vector<Loot*> loots;
+        GameManager::Instance()->GetGameObject().GetComponentsInChildren(loots, true);
+        ASSERT_FALSE(loots.empty()) << "the pools' loot";
+        for (const Loot* loot : loots) EXPECT_TRUE(warmed(loot->m_landEffect)) << loot->GetGameObject().Name();
+        const LootHolder* holder = GameManager::CurrentLevel()->Player()->GetComponentInChildren<LootHolder>();
+        ASSERT_NE(holder, nullptr);
+        EXPECT_TRUE(holder->m_stackBounce);
+    }
+    EXPECT_GT(resources, 20);
+    EXPECT_GE(constructions, 6);
+}
+
 // Every shipped level is ringed by scenery (sea, shore, distant land) that is only seen: nothing in it collides, so
 // it neither changes play nor enters the navmesh, and the navmesh stays on the level's own ground.
 TEST_F(GameScenario, EveryLevelsSceneryIsSeenButNeverCollidesNorEntersTheNavmesh) {
@@ -659,6 +707,57 @@ TEST_F(GameScenario, AWalkAndAChopAreHeardInTheCapturedOutput) {
     EXPECT_GE(steps, 2) << "footsteps while walking";
     const int chop = peak(cutAt - 2, cutAt + 6);
     EXPECT_GT(chop, peak(walkFrom, cutAt - 6)) << "the chop is louder than the footsteps";
+}
+
+// Footsteps keep the legs' pace: in the captured output of a walk across open ground with the music off, a sound
+// starts on the frame of every footfall of the hero's walk cycle, and nowhere else.
+TEST_F(GameScenario, EachFootstepHeardStartsOnAFootfallOfTheWalk) {
+    m_options.audioCapture = (m_root / "steps.wav").string();
+    Launch();
+    ASSERT_TRUE(RunUntilInit());
+    GameManager::Instance()->SaveManager().Data().m_settings.musicOn = false;
+    Engine().RunFrames(60);
+    const auto frameNow = [&] { return static_cast<size_t>(Engine().GetTime().FrameCount()); };
+    const engine::Ref<engine::GameObject> player = GameManager::CurrentLevel()->Player();
+    CharacterAnimator* animator = player->GetComponentInChildren<CharacterAnimator>();
+    ASSERT_NE(animator, nullptr);
+    std::vector<size_t> footfalls;
+    // During a frame the count already includes it; the capture numbers that frame one less.
+    const engine::Subscription listening =
+        animator->OnFootstep().Subscribe([&] { footfalls.push_back(frameNow() - 1); });
+    // Away from the nearest tree, so the walk meets nothing that sounds.
+    const TreeObject* tree = NearestTree(player->GetTransform().Position());
+    ASSERT_NE(tree, nullptr);
+    const size_t walkFrom = frameNow();
+    PressStick();
+    PushStick(player->GetTransform().Position() - tree->GetTransform().Position());
+    Engine().RunFrames(66);   // short of the next tree that way
+    const size_t walkTo = frameNow();
+    ReleaseStick();
+    Engine().RunFrames(20);
+    m_session.reset();   // closes the capture
+
+    std::ifstream in(m_options.audioCapture, std::ios::binary);
+    const std::string wav((std::istreambuf_iterator<char>(in)), {});
+    constexpr size_t kFrameSamples = 800;   // 48 kHz, 1/60 s frames
+    const auto peak = [&](size_t frame) {
+        int loudest = 0;
+        for (size_t i = frame * kFrameSamples; i < (frame + 1) * kFrameSamples && 44 + 2 * i + 1 < wav.size(); ++i) {
+            int16_t sample;
+            std::memcpy(&sample, wav.data() + 44 + 2 * i, 2);
+            loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+        }
+        return loudest;
+    };
+    // A sound starts where a frame is clearly louder than the two before it.
+    std::vector<size_t> onsets;
+    for (size_t frame = walkFrom; frame < walkTo; ++frame) {
+        if (peak(frame) > 1000 && peak(frame) > 2 * std::max(peak(frame - 1), peak(frame - 2))) onsets.push_back(frame);
+    }
+    ASSERT_GE(footfalls.size(), 3u) << "a second of walking";
+    std::vector<size_t> inWalk;
+    for (size_t frame : footfalls) if (frame < walkTo) inWalk.push_back(frame);
+    EXPECT_EQ(onsets, inWalk) << "one footstep on each footfall";
 }
 
 // The shipped UI tells the player about a save that could not be read, and the game still saves its new record.

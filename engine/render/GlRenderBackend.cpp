@@ -4,6 +4,7 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
 
@@ -15,12 +16,15 @@
 #include <string>
 #include <unordered_map>
 
-// Sections: programs · GPU caches (meshes, textures) · the scene (meshes, sprites) · overlays · capture.
+// Sections: programs · render targets · GPU caches (meshes, textures) · the scene (shadow map, meshes, sky,
+// sprites) · overlays · capture.
 
 namespace engine {
 namespace {
 
 constexpr uint64_t kEvictAfterFrames = 600;   // GPU copies unused this long are freed
+constexpr GLint kShadowMapUnit = 1;           // sprites and overlays keep unit 0
+constexpr float kShadowNormalOffsetTexels = 1.5f;
 
 GLuint CompileShader(GLenum kind, const char* body, std::string& error) {
     const GLuint shader = glCreateShader(kind);
@@ -73,9 +77,18 @@ struct GlRenderBackend::Gl {
     // ------------------------------------------------------------------------------------------------ programs
     struct LitProgram {
         GLuint id = 0;
-        GLint viewProjection, color, emission, lit, towardsLight, lightColor, ambient, cameraPosition, specular,
-            shininess, fog, fogColor, fogRange, blobCount, blobs, shadowStrength;
+        GLint viewProjection, color, emission, lit, towardsLight, lightColor, ambient, ambientSky, ambientGround,
+            cameraPosition, specular, shininess, rim, faceted, waves, time, fog, fogColor, fogRange, shadowMode,
+            blobCount, blobs, shadowStrength, shadowViewProjection, shadowNormalOffset, shadowMap, shadowSpread;
     } lit;
+    struct ShadowProgram {
+        GLuint id = 0;
+        GLint viewProjection;
+    } shadow;
+    struct SkyProgram {
+        GLuint id = 0;
+        GLint inverseViewProjection, cameraPosition, skyColor, horizonColor;
+    } sky;
     struct SpriteProgram {
         GLuint id = 0;
         GLint viewProjection, texture, cameraPosition, fog, fogColor, fogRange;
@@ -110,6 +123,14 @@ struct GlRenderBackend::Gl {
     GLuint captureFbo = 0, captureColor = 0, captureDepth = 0;
     PixelSize captureSize;
 
+    // The shadow map, and the world's own image when it is drawn smaller than the screen.
+    RenderFeatures features;
+    GLuint shadowFbo = 0, shadowDepth = 0;
+    int shadowSize = 0;
+    GLuint worldFbo = 0, worldColor = 0, worldDepth = 0;
+    PixelSize worldSize;
+    GLuint emptyVao = 0;   // the sky's triangle has no vertex data, but core GL draws only with a VAO bound
+
     uint64_t frame = 0;
 
     ~Gl() {
@@ -121,9 +142,15 @@ struct GlRenderBackend::Gl {
         glDeleteBuffers(4, buffers);
         const GLuint arrays[] = {spriteVao, overlayVao};
         glDeleteVertexArrays(2, arrays);
-        glDeleteFramebuffers(1, &captureFbo);
-        const GLuint renderbuffers[] = {captureColor, captureDepth};
-        glDeleteRenderbuffers(2, renderbuffers);
+        const GLuint framebuffers[] = {captureFbo, shadowFbo, worldFbo};
+        glDeleteFramebuffers(3, framebuffers);
+        const GLuint renderbuffers[] = {captureColor, captureDepth, worldDepth};
+        glDeleteRenderbuffers(3, renderbuffers);
+        const GLuint targets[] = {shadowDepth, worldColor};
+        glDeleteTextures(2, targets);
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteProgram(shadow.id);
+        glDeleteProgram(sky.id);
         glDeleteProgram(lit.id);
         glDeleteProgram(sprite.id);
         glDeleteProgram(overlay.id);
@@ -140,15 +167,37 @@ struct GlRenderBackend::Gl {
         lit.towardsLight = at(lit.id, "u_towardsLight");
         lit.lightColor = at(lit.id, "u_lightColor");
         lit.ambient = at(lit.id, "u_ambient");
+        lit.ambientSky = at(lit.id, "u_ambientSky");
+        lit.ambientGround = at(lit.id, "u_ambientGround");
         lit.cameraPosition = at(lit.id, "u_cameraPosition");
         lit.specular = at(lit.id, "u_specular");
         lit.shininess = at(lit.id, "u_shininess");
+        lit.rim = at(lit.id, "u_rim");
+        lit.faceted = at(lit.id, "u_faceted");
+        lit.waves = at(lit.id, "u_waves");
+        lit.time = at(lit.id, "u_time");
         lit.fog = at(lit.id, "u_fog");
         lit.fogColor = at(lit.id, "u_fogColor");
         lit.fogRange = at(lit.id, "u_fogRange");
         lit.blobCount = at(lit.id, "u_blobCount");
         lit.blobs = at(lit.id, "u_blobs");
         lit.shadowStrength = at(lit.id, "u_shadowStrength");
+        lit.shadowMode = at(lit.id, "u_shadowMode");
+        lit.shadowViewProjection = at(lit.id, "u_shadowViewProjection");
+        lit.shadowNormalOffset = at(lit.id, "u_shadowNormalOffset");
+        lit.shadowMap = at(lit.id, "u_shadowMap");
+        lit.shadowSpread = at(lit.id, "u_shadowSpread");
+        glUseProgram(lit.id);
+        glUniform1i(lit.shadowMap, kShadowMapUnit);
+        glUseProgram(0);
+
+        sky.id = LinkProgram(GlShaders::kSkyVertex, GlShaders::kSkyFragment, error);
+        if (!sky.id) return false;
+        sky.inverseViewProjection = at(sky.id, "u_inverseViewProjection");
+        sky.cameraPosition = at(sky.id, "u_cameraPosition");
+        sky.skyColor = at(sky.id, "u_skyColor");
+        sky.horizonColor = at(sky.id, "u_horizonColor");
+        glGenVertexArrays(1, &emptyVao);
 
         sprite.id = LinkProgram(GlShaders::kSpriteVertex, GlShaders::kSpriteFragment, error);
         if (!sprite.id) return false;
@@ -203,6 +252,80 @@ struct GlRenderBackend::Gl {
                               reinterpret_cast<void*>(offsetof(Vertex2D, color)));
         glBindVertexArray(0);
         return true;
+    }
+
+    // ------------------------------------------------------------------------------------------------ render targets
+
+    // Finds what this driver can do beyond the plain path; each feature it lacks costs one log line and leaves the
+    // simpler path in its place. `allowed` switches features off on purpose (tests of the simpler paths).
+    void DetectFeatures(const RenderFeatures& allowed) {
+        features.shadowMaps = allowed.shadowMaps && BuildShadowPass();
+        features.scaledWorld = allowed.scaledWorld && BindWorldTarget({64, 64});
+        if (allowed.scaledWorld && !features.scaledWorld) {
+            Log::Warning("render: the world is drawn at the screen's size (this driver cannot draw into a texture)");
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    bool BuildShadowPass() {
+        std::string error;
+        shadow.id = LinkProgram(GlShaders::kShadowVertex, GlShaders::kShadowFragment, error);
+        if (!shadow.id) {
+            Log::Warning("render: shadow maps are off (the depth shader does not build: {}); blob shadows instead", error);
+            return false;
+        }
+        shadow.viewProjection = glGetUniformLocation(shadow.id, "u_viewProjection");
+        if (!BindShadowMap(RenderQuality::kMinShadowMapSize)) {
+            Log::Warning("render: shadow maps are off (this driver cannot draw into a depth texture); blob shadows instead");
+            return false;
+        }
+        return true;
+    }
+
+    bool BindShadowMap(int size) {
+        if (!shadowFbo) {
+            glGenFramebuffers(1, &shadowFbo);
+            glGenTextures(1, &shadowDepth);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        if (shadowSize != size) {
+            glBindTexture(GL_TEXTURE_2D, shadowDepth);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                         nullptr);
+            // Linear filtering of a compared depth texture blends four comparisons: a soft edge for free.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+            glDrawBuffer(GL_NONE);
+            glReadBuffer(GL_NONE);
+            shadowSize = size;
+        }
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    bool BindWorldTarget(PixelSize size) {
+        if (!worldFbo) {
+            glGenFramebuffers(1, &worldFbo);
+            glGenTextures(1, &worldColor);
+            glGenRenderbuffers(1, &worldDepth);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, worldFbo);
+        if (worldSize != size) {
+            glBindTexture(GL_TEXTURE_2D, worldColor);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, worldColor, 0);
+            glBindRenderbuffer(GL_RENDERBUFFER, worldDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth);
+            worldSize = size;
+        }
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
 
     // ------------------------------------------------------------------------------------------------ GPU caches
@@ -300,63 +423,155 @@ struct GlRenderBackend::Gl {
 
     // ------------------------------------------------------------------------------------------------ the scene
 
-    void DrawFrame(const RenderFrame& f, PixelSize target, RenderStats& stats) {
+    // Draws into the framebuffer `targetFbo` of size `target`: the world (at the quality's scale, then scaled up),
+    // then the overlays at the target's full resolution.
+    void DrawFrame(const RenderFrame& f, GLuint targetFbo, PixelSize target, RenderStats& stats) {
         ++frame;
-        glViewport(0, 0, target.width, target.height);
         glDisable(GL_SCISSOR_TEST);
-        const Color clear = f.hasCamera ? f.clearColor : Color::Black();
-        glClearColor(clear.r, clear.g, clear.b, 1.f);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         // Keep the framebuffer's alpha at 1 under blending, so captures are opaque.
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        const PixelSize world = features.scaledWorld ? WorldPixelSize(f.quality, target) : target;
+        const bool scaled = f.hasCamera && world != target && BindWorldTarget(world);
         if (f.hasCamera) {
-            DrawMeshes(f, stats);
+            UploadInstances(f);
+            const bool mapped = f.shadows == ShadowMode::Map && features.shadowMaps && DrawShadowMap(f, stats);
+            glBindFramebuffer(GL_FRAMEBUFFER, scaled ? worldFbo : targetFbo);
+            Clear(f.clearColor, scaled ? world : target);
+            DrawMeshes(f, mapped, stats);
             DrawSprites(f, stats);
+            if (scaled) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFbo);
+                glBlitFramebuffer(0, 0, world.width, world.height, 0, 0, target.width, target.height,
+                                  GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                ++stats.drawCalls;
+            }
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+            Clear(Color::Black(), target);
         }
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+        glViewport(0, 0, target.width, target.height);
         DrawOverlays(f, target, stats);
         glBindVertexArray(0);
         if (frame % 60 == 0) Evict();
     }
 
-    void DrawMeshes(const RenderFrame& f, RenderStats& stats) {
-        if (f.opaque.empty() && f.transparent.empty()) return;
+    static void Clear(const Color& color, PixelSize size) {
+        glViewport(0, 0, size.width, size.height);
+        glClearColor(color.r, color.g, color.b, 1.f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    void UploadInstances(const RenderFrame& f) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const auto bytes = static_cast<GLsizeiptr>(f.instances.size() * sizeof(MeshInstance));
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);   // orphan last frame's copy
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, f.instances.data());
+    }
+
+    // False when there is nothing to draw into it (the lit pass then skips the lookups).
+    bool DrawShadowMap(const RenderFrame& f, RenderStats& stats) {
+        if (f.shadowCasters.empty()) return false;
+        const int size = std::clamp(f.quality.shadowMapSize, RenderQuality::kMinShadowMapSize, RenderQuality::kMaxShadowMapSize);
+        if (!BindShadowMap(size)) return false;
+        glViewport(0, 0, size, size);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        // Pushed away from the light by the surface's slope, so lit faces do not shadow themselves.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.f);
+        glUseProgram(shadow.id);
+        glUniformMatrix4fv(shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(f.shadowViewProjection));
+        for (const MeshBatch& batch : f.shadowCasters) {
+            DrawInstanced(batch);
+            stats.shadowCasters += static_cast<int>(batch.instanceCount);
+            ++stats.drawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return true;
+    }
+
+    void DrawMeshes(const RenderFrame& f, bool mapped, RenderStats& stats) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);   // meshes are clockwise seen from the front
-
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        const auto bytes = static_cast<GLsizeiptr>(f.instances.size() * sizeof(MeshInstance));
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);   // orphan last frame's copy
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, f.instances.data());
-
-        glUseProgram(lit.id);
         const Matrix4 viewProjection = f.projection * f.view;
-        glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3fv(lit.cameraPosition, 1, glm::value_ptr(f.cameraPosition));
-        glUniform3fv(lit.towardsLight, 1, glm::value_ptr(f.towardsLight));
-        SetColor3(lit.lightColor, f.hasLight ? f.lightColor : Color::Black());
-        SetColor3(lit.ambient, f.ambient);
-        glUniform1f(lit.fog, f.fog ? 1.f : 0.f);
-        SetColor3(lit.fogColor, f.fogColor);
-        glUniform2f(lit.fogRange, f.fogStart, f.fogEnd);
-        Vector4 blobs[RenderSystem::kMaxBlobShadows];
-        const int blobCount = static_cast<int>(std::min<size_t>(f.blobs.size(), RenderSystem::kMaxBlobShadows));
-        for (int i = 0; i < blobCount; ++i) blobs[i] = Vector4(f.blobs[i].position, f.blobs[i].radius);
-        glUniform1i(lit.blobCount, blobCount);
-        if (blobCount > 0) glUniform4fv(lit.blobs, blobCount, glm::value_ptr(blobs[0]));
 
+        if (!f.opaque.empty() || !f.transparent.empty()) {
+            glUseProgram(lit.id);
+            glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3fv(lit.cameraPosition, 1, glm::value_ptr(f.cameraPosition));
+            glUniform3fv(lit.towardsLight, 1, glm::value_ptr(f.towardsLight));
+            SetColor3(lit.lightColor, f.hasLight ? f.lightColor : Color::Black());
+            SetColor3(lit.ambient, f.ambient);
+            SetColor3(lit.ambientSky, f.ambientSky);
+            SetColor3(lit.ambientGround, f.ambientGround);
+            glUniform1f(lit.time, f.time);
+            glUniform1f(lit.fog, f.fog ? 1.f : 0.f);
+            SetColor3(lit.fogColor, f.fogColor);
+            glUniform2f(lit.fogRange, f.fogStart, f.fogEnd);
+            SetShadowUniforms(f, mapped);
+        }
         glDisable(GL_BLEND);
-        DrawBatches(f.opaque, f.shadowStrength, stats);
+        DrawBatches(f.opaque, f, stats);
+        // The sky after the opaque meshes: the depth test keeps it to the pixels they left open.
+        if (f.skyGradient) DrawSky(f, viewProjection, stats);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        DrawBatches(f.transparent, f.shadowStrength, stats);
+        if (!f.transparent.empty()) glUseProgram(lit.id);
+        DrawBatches(f.transparent, f, stats);
         glDepthMask(GL_TRUE);
     }
 
-    void DrawBatches(const std::vector<MeshBatch>& batches, float shadowStrength, RenderStats& stats) {
+    void SetShadowUniforms(const RenderFrame& f, bool mapped) {
+        const int blobCount = f.shadows == ShadowMode::Blob
+                                  ? static_cast<int>(std::min<size_t>(f.blobs.size(), RenderSystem::kMaxBlobShadows))
+                                  : 0;
+        glUniform1i(lit.shadowMode, mapped ? 2 : blobCount > 0 ? 1 : 0);
+        if (mapped) {
+            glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
+            glBindTexture(GL_TEXTURE_2D, shadowDepth);
+            glActiveTexture(GL_TEXTURE0);
+            glUniformMatrix4fv(lit.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(f.shadowViewProjection));
+            glUniform1f(lit.shadowNormalOffset, f.shadowTexelMetres * kShadowNormalOffsetTexels);
+            const float softness = std::clamp(f.quality.shadowSoftness, 0.f, RenderQuality::kMaxShadowSoftness);
+            glUniform1f(lit.shadowSpread, softness / static_cast<float>(std::max(shadowSize, 1)));
+        } else {
+            glUniformMatrix4fv(lit.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(Matrix4(0.f)));
+            glUniform1f(lit.shadowNormalOffset, 0.f);
+        }
+        Vector4 blobs[RenderSystem::kMaxBlobShadows];
+        for (int i = 0; i < blobCount; ++i) blobs[i] = Vector4(f.blobs[i].position, f.blobs[i].radius);
+        glUniform1i(lit.blobCount, blobCount);
+        if (blobCount > 0) glUniform4fv(lit.blobs, blobCount, glm::value_ptr(blobs[0]));
+    }
+
+    void DrawSky(const RenderFrame& f, const Matrix4& viewProjection, RenderStats& stats) {
+        glUseProgram(sky.id);
+        glUniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProjection)));
+        glUniform3fv(sky.cameraPosition, 1, glm::value_ptr(f.cameraPosition));
+        SetColor3(sky.skyColor, f.skyColor);
+        SetColor3(sky.horizonColor, f.horizonColor);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);   // the triangle winds the other way round from the meshes
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        ++stats.drawCalls;
+    }
+
+    void DrawBatches(const std::vector<MeshBatch>& batches, const RenderFrame& f, RenderStats& stats) {
         const Material* current = nullptr;
         for (const MeshBatch& batch : batches) {
             if (batch.material != current) {
@@ -367,25 +582,32 @@ struct GlRenderBackend::Gl {
                 glUniform1f(lit.lit, m.lit ? 1.f : 0.f);
                 glUniform1f(lit.specular, Clamp01(m.GetFloat("specular", 0.f)));
                 glUniform1f(lit.shininess, Clamp(m.GetFloat("shininess", 32.f), 1.f, 256.f));
+                glUniform1f(lit.rim, Clamp01(m.GetFloat("rim", 0.f)));
+                glUniform1f(lit.faceted, m.GetFloat("faceted", 0.f) > 0.5f ? 1.f : 0.f);
+                glUniform1f(lit.waves, Clamp01(m.GetFloat("waves", 0.f)));
             }
-            glUniform1f(lit.shadowStrength, batch.receiveShadows ? shadowStrength : 0.f);
-            GpuMesh& gpu = MeshFor(*batch.mesh);
-            glBindVertexArray(gpu.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-            const size_t base = batch.firstInstance * sizeof(MeshInstance);
-            constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
-            for (GLuint column = 0; column < 4; ++column) {
-                glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + column * 16));
-            }
-            for (GLuint column = 0; column < 3; ++column) {
-                glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base + offsetof(MeshInstance, normalMatrix) + column * 12));
-            }
-            glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(batch.instanceCount));
+            glUniform1f(lit.shadowStrength, batch.receiveShadows ? f.shadowStrength : 0.f);
+            DrawInstanced(batch);
             ++stats.drawCalls;
         }
+    }
+
+    void DrawInstanced(const MeshBatch& batch) {
+        GpuMesh& gpu = MeshFor(*batch.mesh);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const size_t base = batch.firstInstance * sizeof(MeshInstance);
+        constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+        for (GLuint column = 0; column < 4; ++column) {
+            glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + column * 16));
+        }
+        for (GLuint column = 0; column < 3; ++column) {
+            glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offsetof(MeshInstance, normalMatrix) + column * 12));
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instanceCount));
     }
 
     void DrawSprites(const RenderFrame& f, RenderStats& stats) {
@@ -489,7 +711,7 @@ GlRenderBackend::~GlRenderBackend() {
     m_gl.reset();
 }
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window) {
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window, const RenderFeatures& allowed) {
     window.MakeCurrent();
     std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend(window));
     std::string error;
@@ -497,14 +719,16 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window) {
         Log::Error("render: the OpenGL shaders do not build: {}", error);
         return nullptr;
     }
+    backend->m_gl->DetectFeatures(allowed);
     return backend;
 }
+
+RenderFeatures GlRenderBackend::Features() const { return m_gl->features; }
 
 PixelSize GlRenderBackend::ScreenSize() const { return m_window.DrawableSize(); }
 
 void GlRenderBackend::Draw(const RenderFrame& frame, RenderStats& stats) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    m_gl->DrawFrame(frame, ScreenSize(), stats);
+    m_gl->DrawFrame(frame, 0, ScreenSize(), stats);
 }
 
 bool GlRenderBackend::Capture(const RenderFrame& frame, Image2D& image, RenderStats& stats) {
@@ -515,7 +739,7 @@ bool GlRenderBackend::Capture(const RenderFrame& frame, Image2D& image, RenderSt
         Log::Error("render: the offscreen framebuffer is incomplete");
         return false;
     }
-    m_gl->DrawFrame(frame, size, stats);
+    m_gl->DrawFrame(frame, m_gl->captureFbo, size, stats);
 
     image.width = size.width;
     image.height = size.height;

@@ -12,10 +12,12 @@ class Window;
 
 class GlRenderBackend final : public RenderBackend {
 public:
-    // The window's GL context must be current. Null, after one error line, if the shaders do not build.
-    static std::unique_ptr<GlRenderBackend> Create(Window& window);
+    // The window's GL context must be current. Null, after one error line, if the shaders do not build. A feature
+    // the driver lacks, or that `allowed` switches off, leaves its simpler path (one log line when the driver lacks it).
+    static std::unique_ptr<GlRenderBackend> Create(Window& window, const RenderFeatures& allowed = {});
     ~GlRenderBackend() override;
 
+    RenderFeatures Features() const override;
     PixelSize ScreenSize() const override;
     bool Draws() const override { return true; }
     void Draw(const RenderFrame& frame, RenderStats& stats) override;

@@ -28,10 +28,13 @@ protected:
     void SetUp() override {
         Window* window = SharedWindow();
         if (!window) GTEST_SKIP() << "OpenGL 3.3 is not available here (no display and no EGL offscreen driver)";
-        auto render = RenderSystem::CreateGl(*window);
+        auto render = RenderSystem::CreateGl(*window, AllowedFeatures());
         ASSERT_TRUE(render) << "the GL renderer did not start";
         m_render = &GetEngine().AddSystem(std::move(render));
     }
+
+    // What the backend may use; a fixture switches features off to check the simpler paths.
+    virtual RenderFeatures AllowedFeatures() const { return {}; }
 
     // Renders one more frame offscreen and returns its pixels.
     const Image2D& CaptureFrame() {

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderDemoScene.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screenshot.h"
@@ -121,6 +122,9 @@ TEST_F(GlRender, FogReachesItsColourTowardsTheHorizon) {
 }
 
 TEST_F(GlRender, BlobShadowDarkensTheGroundAroundACaster) {
+    RenderQuality low;
+    low.shadows = ShadowMode::Blob;
+    m_render->SetQuality(low);
     // High above with a narrow view, so the cubes' tops hardly hide more ground than their footprints.
     Camera& camera = AddCamera({0, 60, -0.01f}, Vectors::Zero);
     camera.m_fieldOfView = 6.f;
@@ -192,6 +196,140 @@ TEST_F(GlRender, WorldTextDrawsGlyphsInItsColour) {
     EXPECT_GT(green, 300);
     EXPECT_EQ(other, 0);
     EXPECT_EQ(m_render->Stats().drawCalls, 1);
+}
+
+// ---------------------------------------------------------------------------------------------- shadows
+
+// A 0.6 m cube standing on a white floor under a sun 45 degrees up, shining along +Z, seen from straight above
+// through a narrow lens (about 2 cm a pixel): its shadow reaches 0.6 m beyond its +Z face.
+class GlShadows : public GlRender {
+protected:
+    void BuildStage() {
+        m_camera = &AddCamera({0, 60, -0.01f}, Vectors::Zero);
+        m_camera->m_fieldOfView = 6.f;
+        AddLight(Euler(45, 0, 0));
+        AddSettings(Color(0.2f, 0.2f, 0.2f));
+        AddRenderer(m_plane, Colored(Color::White()), Vectors::Zero);
+        AddRenderer(m_cube, Colored(Color::Red()), {0, 0.3f, 0}, Vector3(0.6f)).m_castShadows = true;
+    }
+
+    Color FloorAt(const Image2D& image, float z) const {
+        const Vector3 p = m_camera->WorldToScreenPoint({0.f, 0.f, z});
+        return PixelAt(image, static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    Camera* m_camera = nullptr;
+};
+
+TEST_F(GlShadows, TheShadowMapDarkensTheFloorFromTheCastersFootToItsTip) {
+    BuildStage();
+    const Image2D& image = CaptureFrame();
+    const Color lit(0.2f + 0.707f, 0.2f + 0.707f, 0.2f + 0.707f);
+    const Color shade(0.2f, 0.2f, 0.2f);
+    struct Case {
+        const char* where;
+        float z;
+        Color expected;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {"open floor before the cube", -0.6f, lit, 0.03f},
+        {"the foot of the cube: no lit gap", 0.34f, shade, 0.06f},
+        {"the middle of the shadow", 0.6f, shade, 0.03f},
+        {"past the shadow's tip", 1.1f, lit, 0.03f},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(ColorNear(FloorAt(image, c.z), c.expected, c.tolerance)) << c.where;
+    // The tip is soft: a few pixels of blend, not a hard step.
+    const Color tip = FloorAt(image, 0.9f);
+    EXPECT_GT(tip.r, shade.r - 0.01f);
+    EXPECT_GT(m_render->Stats().shadowCasters, 0);
+}
+
+// A driver without shadow maps, as the backend meets one: the simpler path, never a black screen.
+class GlWithoutShadowMaps : public GlShadows {
+protected:
+    RenderFeatures AllowedFeatures() const override { return {.shadowMaps = false, .scaledWorld = false}; }
+};
+
+TEST_F(GlWithoutShadowMaps, BlobShadowsStandInAndTheWorldIsDrawnAtFullSize) {
+    BuildStage();
+    RenderQuality quality;
+    quality.renderScale = 0.5f;   // asked for, but this driver draws at the screen's size
+    m_render->SetQuality(quality);
+    const Image2D& image = CaptureFrame();
+    EXPECT_EQ(m_render->LastFrame().shadows, ShadowMode::Blob);
+    EXPECT_EQ(m_render->Stats().shadowCasters, 0);
+    EXPECT_TRUE(ColorNear(FloorAt(image, -1.2f), Color(0.907f, 0.907f, 0.907f), 0.03f));   // lit, not black
+    EXPECT_LT(FloorAt(image, -0.34f).r, 0.8f);   // the blob around the cube's foot
+}
+
+// ---------------------------------------------------------------------------------------------- look
+
+TEST_F(GlRender, SkyGradientFillsWhatNoMeshCoversFromHorizonToZenith) {
+    AddCamera({0, 1, 0}, {0, 1, 10}, Color::Black());
+    AddLight(Euler(90, 0, 0));
+    RenderSettings& settings = AddSettings(Color(0.5f, 0.5f, 0.5f));
+    settings.m_skyGradient = true;
+    settings.m_skyColor = Color(0.1f, 0.3f, 0.9f);
+    settings.m_horizonColor = Color(0.9f, 0.9f, 0.8f);
+    Material board = Colored(Color::Green());
+    board.lit = false;
+    AddRenderer(m_cube, board, {2.5f, 1, 10}, {2, 2, 1});
+
+    const Image2D& image = CaptureFrame();
+    EXPECT_TRUE(ColorNear(PixelAt(image, 30, 161), settings.m_horizonColor, 0.03f));   // level with the eye
+    EXPECT_TRUE(ColorNear(PixelAt(image, 30, 1), settings.m_skyColor, 0.05f));         // 30 degrees up
+    EXPECT_TRUE(ColorNear(PixelAt(image, 30, 300), settings.m_horizonColor, 0.03f));   // below: no void
+    EXPECT_TRUE(ColorNear(PixelAt(image, 150, 160), Color::Green(), 0.02f));           // the mesh in front of it
+}
+
+TEST_F(GlRender, WaterMovesWithTimeWhileOtherSurfacesStayStill) {
+    AddCamera({0, 6, -6}, Vectors::Zero);
+    AddLight(Euler(60, 20, 0));
+    AddSettings(Color(0.3f, 0.3f, 0.3f));
+    Material water = Colored(Color(0.2f, 0.5f, 0.8f));
+    water.SetFloat("waves", 1.f);
+    water.SetFloat("specular", 0.4f);
+    AddRenderer(m_plane, water, {-2.5f, 0, 0}, {0.5f, 1, 1});
+    AddRenderer(m_plane, Colored(Color(0.2f, 0.5f, 0.8f)), {2.5f, 0, 0}, {0.5f, 1, 1});
+
+    const Image2D first = CaptureFrame();
+    Frames(45);
+    const Image2D& later = CaptureFrame();
+    const auto changed = [&](int x0, int x1) {
+        int count = 0;
+        for (int y = 120; y < 300; ++y) {
+            for (int x = x0; x < x1; ++x) count += !ColorNear(PixelAt(first, x, y), PixelAt(later, x, y), 0.01f);
+        }
+        return count;
+    };
+    EXPECT_GT(changed(10, 80), 500) << "the water's swells moved";
+    EXPECT_EQ(changed(100, 170), 0) << "the plain surface did not";
+}
+
+TEST_F(GlRender, RimLightBrightensASilhouettesEdgeAndNotItsFace) {
+    AddCamera({0, 0, -4}, Vectors::Zero, Color::Black());
+    AddLight();
+    AddSettings(Color(0.2f, 0.2f, 0.2f));
+    const auto sphere = std::make_shared<const Mesh>(Primitives::Sphere());
+    Material plain = Colored(Color(0.5f, 0.3f, 0.1f));
+    Material rimmed = plain;
+    rimmed.SetFloat("rim", 1.f);
+    MeshRenderer& left = AddRenderer(sphere, plain, {-0.6f, 0, 0}, Vector3(1.f));
+    AddRenderer(sphere, rimmed, {0.6f, 0, 0}, Vector3(1.f));
+
+    const Image2D& image = CaptureFrame();
+    const Camera& camera = *m_render->MainCamera();
+    const auto at = [&](Vector3 world) {
+        const Vector3 p = camera.WorldToScreenPoint(world);
+        return PixelAt(image, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Vector3 centre = left.GetTransform().Position();
+    const Vector3 offset {1.2f, 0, 0};
+    // Facing the eye the two look alike; near the top edge the rimmed one is much brighter.
+    EXPECT_TRUE(ColorNear(at(centre + offset + Vector3(0, 0, -0.5f)), at(centre + Vector3(0, 0, -0.5f)), 0.04f));
+    const Vector3 edge {0, 0.47f, 0};
+    EXPECT_GT(at(centre + offset + edge).b, at(centre + edge).b + 0.15f);
 }
 
 // A rectangle of the UI's draw list: screen pixels, top-left origin.
@@ -284,7 +422,35 @@ TEST_F(GlRender, DemoSceneShowsSkyFogAndGround) {
     const Color ground = PixelAt(image, 10, image.height - 5);
     EXPECT_GT(ground.g, ground.b + 0.1f);   // green near the camera
     EXPECT_GT(m_render->Stats().meshInstances, 30);
-    EXPECT_LT(m_render->Stats().drawCalls, 20);
+    EXPECT_GT(m_render->Stats().shadowCasters, 0);
+    EXPECT_LT(m_render->Stats().drawCalls, 28);   // a batch per material and mesh, and per caster mesh
+}
+
+// ---------------------------------------------------------------------------------------------- render scale
+
+TEST_F(GlRender, AScaledWorldIsScaledUpUnderTheInterfaceAtFullResolution) {
+    RenderQuality half;
+    half.renderScale = 0.5f;
+    m_render->SetQuality(half);
+    AddCamera({0, 0, -3}, Vectors::Zero, Color::Blue());
+    AddSettings(Color::White());
+    AddRenderer(m_cube, Colored(Color::Red()), Vectors::Zero);
+    OverlaySource& ui = Create("Canvas").AddComponent<OverlaySource>();
+    AddRect(ui.m_list, 10, 10, 11, 60, PackColor(Color::Green()));   // one pixel wide
+
+    const Image2D& image = CaptureFrame();
+    ASSERT_EQ(image.width, kScreen.width);
+    EXPECT_TRUE(ColorNear(PixelAt(image, 90, 160), Color::Red(), 0.02f));
+    EXPECT_TRUE(ColorNear(PixelAt(image, 10, 30), Color::Green(), 0.01f));   // the interface stays sharp
+    EXPECT_TRUE(ColorNear(PixelAt(image, 11, 30), Color::Blue(), 0.01f));
+    // Across the cube's edge the scaled-up world blends over about two screen pixels.
+    int blended = 0;
+    for (int x = 0; x < kScreen.width; ++x) {
+        const Color c = PixelAt(image, x, 160);
+        blended += c.r > 0.1f && c.b > 0.1f;
+    }
+    EXPECT_GE(blended, 2);
+    EXPECT_LE(blended, 6);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@ namespace engine::GlShaders {
 
 inline constexpr const char* kDesktopHeader = "#version 330 core\nprecision highp float;\nprecision highp int;\n";
 
-// Lit meshes, drawn instanced: per-instance model and normal matrices; one directional light, ambient, a
-// Blinn-Phong highlight, blob shadows from up to 16 casters, linear distance fog.
+// Lit meshes, drawn instanced: per-instance model and normal matrices; one directional light with its shadow map
+// (or blob shadows from up to 16 casters), hemisphere ambient, an optional highlight and rim light, faceted
+// normals from the screen-space slope of the surface, animated water, linear distance fog.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -20,14 +21,20 @@ layout(location = 8) in vec3 a_normalMatrix0;
 layout(location = 9) in vec3 a_normalMatrix1;
 layout(location = 10) in vec3 a_normalMatrix2;
 uniform mat4 u_viewProjection;
+uniform mat4 u_shadowViewProjection;
+uniform float u_shadowNormalOffset;
 out vec3 v_worldPosition;
 out vec3 v_normal;
 out vec4 v_color;
+out vec3 v_shadowCoord;
 void main() {
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
     v_worldPosition = world.xyz;
     v_normal = mat3(a_normalMatrix0, a_normalMatrix1, a_normalMatrix2) * a_normal;
     v_color = a_color;
+    // Looked up a little off the surface along its normal, so a lit face does not shadow itself.
+    vec4 shadow = u_shadowViewProjection * vec4(world.xyz + normalize(v_normal) * u_shadowNormalOffset, 1.0);
+    v_shadowCoord = shadow.xyz * 0.5 + 0.5;
     gl_Position = u_viewProjection * world;
 }
 )";
@@ -36,21 +43,31 @@ inline constexpr const char* kLitFragment = R"(
 in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec4 v_color;
+in vec3 v_shadowCoord;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_lit;
 uniform vec3 u_towardsLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
 uniform vec3 u_cameraPosition;
 uniform float u_specular;
 uniform float u_shininess;
+uniform float u_rim;
+uniform float u_faceted;
+uniform float u_waves;
+uniform float u_time;
 uniform float u_fog;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
+uniform int u_shadowMode;         // 0 none, 1 blobs, 2 the shadow map
 uniform int u_blobCount;
 uniform vec4 u_blobs[16];
 uniform float u_shadowStrength;
+uniform sampler2DShadow u_shadowMap;
+uniform float u_shadowSpread;     // the filter taps' distance from the centre, in map coordinates
 layout(location = 0) out vec4 o_color;
 
 // How much of the strongest blob covers this point: 1 right under a caster standing on it, fading as the caster
@@ -69,17 +86,55 @@ float BlobShade(vec3 p) {
     return shade;
 }
 
+// The share of the sun reaching this point: four filtered taps of the shadow map, each already a 2 x 2 blend.
+float SunVisibility() {
+    vec3 c = v_shadowCoord;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    if (u_shadowSpread <= 0.0) return texture(u_shadowMap, c);
+    float s = u_shadowSpread;
+    return 0.25 * (texture(u_shadowMap, c + vec3(-s, -s, 0.0)) + texture(u_shadowMap, c + vec3(s, -s, 0.0)) +
+                   texture(u_shadowMap, c + vec3(-s, s, 0.0)) + texture(u_shadowMap, c + vec3(s, s, 0.0)));
+}
+
+vec3 Ambient(vec3 n) {
+    return n.y >= 0.0 ? mix(u_ambient, u_ambientSky, n.y) : mix(u_ambient, u_ambientGround, -n.y);
+}
+
 void main() {
     vec4 base = u_color * v_color;
     vec3 color = base.rgb;
+    vec3 toEye = normalize(u_cameraPosition - v_worldPosition);
     if (u_lit > 0.5) {
         vec3 n = normalize(v_normal);
+        if (u_faceted > 0.5) {
+            // One normal per triangle, whatever the mesh's own: the slope of the surface across the pixel.
+            n = normalize(cross(dFdx(v_worldPosition), dFdy(v_worldPosition)));
+            if (dot(n, toEye) < 0.0) n = -n;
+        }
+        if (u_waves > 0.0) {
+            // Slow crossing swells tilt the normal and lift the crests.
+            vec2 p = v_worldPosition.xz;
+            float t = u_time;
+            vec2 slope = vec2(cos(p.x * 0.7 + t * 1.1) + 0.6 * cos((p.x + p.y) * 1.3 + t * 1.7),
+                              cos(p.y * 0.8 - t * 0.9) + 0.6 * cos((p.x - p.y) * 1.1 - t * 1.3));
+            n = normalize(n + vec3(slope.x, 0.0, slope.y) * (0.12 * u_waves));
+            float crest = sin(p.x * 0.7 + t * 1.1) + sin(p.y * 0.8 - t * 0.9) + sin((p.x + p.y) * 0.45 + t * 0.6);
+            base.rgb += vec3(smoothstep(1.8, 2.6, crest) * 0.16 * u_waves);
+        }
         float diffuse = max(dot(n, u_towardsLight), 0.0);
-        float shade = u_shadowStrength > 0.0 ? 1.0 - u_shadowStrength * BlobShade(v_worldPosition) : 1.0;
-        vec3 toEye = normalize(u_cameraPosition - v_worldPosition);
-        vec3 halfway = normalize(u_towardsLight + toEye);
-        float highlight = diffuse > 0.0 ? u_specular * pow(max(dot(n, halfway), 0.0), u_shininess) : 0.0;
-        color = (base.rgb * (u_ambient + u_lightColor * diffuse) + u_lightColor * highlight) * shade;
+        float sun = 1.0;
+        if (u_shadowMode == 2 && diffuse > 0.0) sun = SunVisibility();
+        float shade = u_shadowMode == 1 ? 1.0 - u_shadowStrength * BlobShade(v_worldPosition) : 1.0;
+        color = base.rgb * (Ambient(n) + u_lightColor * (diffuse * sun));
+        if (u_specular > 0.0 && diffuse > 0.0) {
+            vec3 halfway = normalize(u_towardsLight + toEye);
+            color += u_lightColor * (u_specular * sun * pow(max(dot(n, halfway), 0.0), u_shininess));
+        }
+        if (u_rim > 0.0) {
+            float edge = 1.0 - max(dot(n, toEye), 0.0);
+            color += (u_ambientSky + 0.5 * u_lightColor) * (u_rim * edge * edge * edge);
+        }
+        color *= shade;
     }
     color += u_emission;
     if (u_fog > 0.5) {
@@ -87,6 +142,48 @@ void main() {
         color = mix(u_fogColor, color, clamp((u_fogRange.y - d) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0));
     }
     o_color = vec4(color, base.a);
+}
+)";
+
+// The shadow map: depth only, from the light, the same instanced layout as the lit meshes.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+uniform mat4 u_viewProjection;
+void main() {
+    gl_Position = u_viewProjection * (mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0));
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+void main() {}
+)";
+
+// The sky behind the world: one triangle over the whole screen at the far plane, so only pixels no mesh covered
+// are shaded; the colour rises from the horizon's to the sky's with the view ray.
+inline constexpr const char* kSkyVertex = R"(
+uniform mat4 u_inverseViewProjection;
+uniform vec3 u_cameraPosition;
+out vec3 v_ray;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vec4 far = u_inverseViewProjection * vec4(p, 1.0, 1.0);
+    v_ray = far.xyz / far.w - u_cameraPosition;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 v_ray;
+uniform vec3 u_skyColor;
+uniform vec3 u_horizonColor;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float up = clamp(normalize(v_ray).y, 0.0, 1.0);
+    o_color = vec4(mix(u_horizonColor, u_skyColor, smoothstep(0.0, 0.55, up)), 1.0);
 }
 )";
 

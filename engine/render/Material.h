@@ -2,8 +2,10 @@
 // How a surface looks: a data asset, shared by every renderer that names it.
 //   {"data": "Material", "values": {"color": "#d04040", "emission": "#000000", "blend": "Opaque",
 //                                   "floats": [{"name": "specular", "value": 0.4}]}}
-// The lit shader reads the named floats "specular" (highlight strength, 0..1) and "shininess" (highlight
-// exponent, 1..256); game code may keep any other named values here. Fading objects use "blend": "Alpha" and
+// The lit shader reads the named floats "specular" (highlight strength, 0..1, off by default), "shininess"
+// (highlight exponent, 1..256), "rim" (a light edge around the silhouette that lifts the hero and loot off the
+// ground, 0..1), "faceted" (1: one normal per triangle, taken from the surface itself, so smooth meshes read as
+// cut facets) and "waves" (0..1: animated swells for water); game code may keep any other named values here. Fading objects use "blend": "Alpha" and
 // lower the colour's alpha on their own copy (MeshRenderer::MaterialInstance).
 
 #include "engine/content/EnumNames.h"

@@ -16,28 +16,38 @@ void ParticleBurst::Describe(Fields<ParticleBurst>& f) {
         "m_spreadAngle", &ParticleBurst::m_spreadAngle)("m_gravity", &ParticleBurst::m_gravity)(
         "m_startSize", &ParticleBurst::m_startSize)("m_endSize", &ParticleBurst::m_endSize)(
         "m_startColor", &ParticleBurst::m_startColor)("m_endColor", &ParticleBurst::m_endColor)(
-        "m_playOnEnable", &ParticleBurst::m_playOnEnable)("m_destroyWhenDone", &ParticleBurst::m_destroyWhenDone);
+        "m_playOnEnable", &ParticleBurst::m_playOnEnable)("m_destroyWhenDone", &ParticleBurst::m_destroyWhenDone)(
+        "m_maxParticles", &ParticleBurst::m_maxParticles);
 }
 
+size_t ParticleBurst::Room() const { return static_cast<size_t>(std::clamp(m_maxParticles, 1, 100000)); }
+
 void ParticleBurst::Play() {
-    Random& random = Random::Shared();
     const Transform& t = GetTransform();
-    const Quaternion toUp = FromToRotation(Vectors::Up, t.Up());
+    Emit(t.Position(), t.Up());
+}
+
+void ParticleBurst::Emit(const Vector3& position, const Vector3& up) {
+    Random& random = m_random;
+    const Quaternion toUp = FromToRotation(Vectors::Up, up);
     const float cosSpread = std::cos(Clamp(m_spreadAngle, 0.f, 180.f) * kDeg2Rad);
-    const int count = std::clamp(m_count, 0, 1000);
-    m_particles.reserve(m_particles.size() + static_cast<size_t>(count));
+    const size_t free = Room() > m_particles.size() ? Room() - m_particles.size() : 0;
+    const int count = std::min(std::clamp(m_count, 0, 1000), static_cast<int>(free));
+    if (m_particles.capacity() < Room()) m_particles.reserve(Room());
     for (int i = 0; i < count; ++i) {
         // Uniform over the spherical cap: cos of the polar angle is uniform between cos(spread) and 1.
         const float cosTheta = random.Range(cosSpread, 1.f);
         const float sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
         const float phi = random.Range(0.f, 2.f * kPi);
         const Vector3 direction(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
-        m_particles.push_back({t.Position(), toUp * direction * random.Range(m_speedMin, m_speedMax), 0.f});
+        m_particles.push_back({position, toUp * direction * random.Range(m_speedMin, m_speedMax), 0.f});
     }
     m_played = true;
 }
 
 void ParticleBurst::OnEnable() {
+    m_particles.reserve(Room());
+    m_random.Seed(Random::Shared().NextUInt());
     if (RenderSystem* render = RenderSystem::Find()) render->Register(*this);
     if (m_playOnEnable) Play();
 }

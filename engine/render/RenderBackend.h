@@ -6,9 +6,16 @@
 
 namespace engine {
 
+// What a backend can draw beyond plain lit meshes; without a feature the frame takes the simpler path.
+struct RenderFeatures {
+    bool shadowMaps = true;    // else blob shadows
+    bool scaledWorld = true;   // the world drawn smaller and scaled up; else at the screen's size
+};
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
+    virtual RenderFeatures Features() const { return {}; }
     virtual PixelSize ScreenSize() const = 0;
     // False when the backend draws nothing, so the system skips building sprite geometry for it.
     virtual bool Draws() const = 0;

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -29,6 +30,7 @@ void RegisterRenderContent(ContentLibrary& library) {
     RegisterRenderComponents(library.Components());
     library.RegisterDataType<Material>("Material");
     library.RegisterDataType<Mesh>("Mesh");
+    library.RegisterDataType<RenderQualityLevels>("RenderQualityLevels");
     AddPrimitiveMeshes(library);
     library.Add<Material>("default", std::make_shared<const Material>());
 }

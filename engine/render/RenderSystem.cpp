@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/app/Engine.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
@@ -9,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ShadowFrustum.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/WorldFont.h"
@@ -19,7 +21,7 @@
 #include <cmath>
 #include <tuple>
 
-// Sections: creation · the frame · mesh batches · blob shadows · sprites (lines, trails, particles, texts).
+// Sections: creation · quality · the frame · mesh batches · shadows · sprites (lines, trails, particles, texts).
 
 namespace engine {
 namespace {
@@ -101,10 +103,13 @@ void RenderFrame::Clear() {
     hasCamera = false;
     hasLight = false;
     fog = false;
+    skyGradient = false;
+    shadows = ShadowMode::Blob;
     instances.clear();
     opaque.clear();
     transparent.clear();
     blobs.clear();
+    shadowCasters.clear();
     spriteVertices.clear();
     spriteIndices.clear();
     sprites.clear();
@@ -121,8 +126,8 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateNull(PixelSize screen) {
     return std::make_unique<RenderSystem>(std::make_unique<NullRenderBackend>(screen));
 }
 
-std::unique_ptr<RenderSystem> RenderSystem::CreateGl(Window& window) {
-    auto backend = GlRenderBackend::Create(window);
+std::unique_ptr<RenderSystem> RenderSystem::CreateGl(Window& window, const RenderFeatures& allowed) {
+    auto backend = GlRenderBackend::Create(window, allowed);
     if (!backend) return nullptr;
     return std::make_unique<RenderSystem>(std::move(backend));
 }
@@ -142,6 +147,32 @@ WorldFont* RenderSystem::Font() {
         }
     }
     return m_font.get();
+}
+
+// ------------------------------------------------------------------------------------------------ quality
+
+void RenderSystem::SetQualityLevel(int level) {
+    m_qualityLevel = level;
+    m_qualityPending = true;
+}
+
+void RenderSystem::SetQuality(const RenderQuality& quality) {
+    m_quality = quality;
+    m_qualityPending = false;
+}
+
+void RenderSystem::ApplyQualityLevel() {
+    if (!m_qualityPending) return;
+    m_qualityPending = false;
+    Engine* engine = Engine::CurrentOrNull();
+    const auto levels =
+        engine ? engine->Content().Find<RenderQualityLevels>(RenderQualityLevels::kContentName) : nullptr;
+    if (!levels || levels->levels.empty()) return;   // no game content: the built-in quality
+    m_quality = levels->At(m_qualityLevel);
+    const bool maps = m_quality.shadows == ShadowMode::Map && m_backend->Features().shadowMaps;
+    const PixelSize world = WorldPixelSize(m_quality, ScreenSize());
+    Log::Info("render: graphics quality {} \"{}\": {} shadows, the world drawn at {}x{}", m_qualityLevel,
+              m_quality.name, maps ? "shadow-mapped" : "blob", world.width, world.height);
 }
 
 // ------------------------------------------------------------------------------------------------ the frame
@@ -188,17 +219,28 @@ void RenderSystem::BuildFrame() {
     m_frame.projection = camera->ProjectionMatrix();
     m_frame.cameraPosition = camera->GetTransform().Position();
     m_frame.clearColor = camera->m_backgroundColor;
+    if (const Time* time = Time::CurrentOrNull()) m_frame.time = static_cast<float>(std::fmod(time->UnscaledTime(), 3600.0));
+
+    ApplyQualityLevel();
+    m_frame.quality = m_quality;
+    const bool maps = m_quality.shadows == ShadowMode::Map && m_backend->Features().shadowMaps && !m_lights.empty();
+    m_frame.shadows = maps ? ShadowMode::Map : ShadowMode::Blob;
 
     if (!m_settings.empty()) {
         const RenderSettings& s = *m_settings.front();
         m_frame.ambient = s.m_ambientColor;
+        m_frame.ambientSky = s.m_hemisphereAmbient ? s.m_ambientSkyColor : s.m_ambientColor;
+        m_frame.ambientGround = s.m_hemisphereAmbient ? s.m_ambientGroundColor : s.m_ambientColor;
+        m_frame.skyGradient = s.m_skyGradient;
+        m_frame.skyColor = s.m_skyColor;
+        m_frame.horizonColor = s.m_horizonColor;
         m_frame.fog = s.m_fog && s.m_fogEnd > s.m_fogStart;
         m_frame.fogColor = s.m_fogColor;
         m_frame.fogStart = s.m_fogStart;
         m_frame.fogEnd = s.m_fogEnd;
         m_frame.shadowStrength = Clamp01(s.m_shadowStrength);
     } else {
-        m_frame.ambient = kDefaultAmbient;
+        m_frame.ambient = m_frame.ambientSky = m_frame.ambientGround = kDefaultAmbient;
         m_frame.shadowStrength = kDefaultShadowStrength;
     }
     if (!m_lights.empty()) {
@@ -209,7 +251,11 @@ void RenderSystem::BuildFrame() {
     }
 
     BuildMeshBatches(m_frame.projection * m_frame.view);
-    BuildBlobShadows();
+    if (m_frame.shadows == ShadowMode::Blob) {
+        BuildBlobShadows();
+    } else if (m_backend->Draws()) {
+        BuildShadowCasters();
+    }
     if (m_backend->Draws()) BuildSprites();
 }
 
@@ -277,7 +323,38 @@ void RenderSystem::BuildMeshBatches(const Matrix4& viewProjection) {
     });
 }
 
-// ------------------------------------------------------------------------------------------------ blob shadows
+// ------------------------------------------------------------------------------------------------ shadows
+
+void RenderSystem::BuildShadowCasters() {
+    const ShadowFrustum fit =
+        FitShadowFrustum(m_frame.projection * m_frame.view, m_frame.towardsLight, m_quality.shadowMapSize);
+    m_frame.shadowViewProjection = fit.viewProjection;
+    m_frame.shadowTexelMetres = fit.texelMetres;
+    const auto planes = FrustumPlanes(fit.viewProjection);
+    std::vector<SortItem>& casters = m_casterScratch;
+    casters.clear();
+    uint32_t order = 0;
+    for (MeshRenderer* r : m_meshes) {
+        const Mesh* mesh = r->GetMesh();
+        if (!r->m_castShadows || !mesh || mesh->Indices().empty() || !r->GetMaterial()) continue;
+        const Bounds bounds = r->WorldBounds();
+        if (SphereOutside(planes, bounds.center, Magnitude(bounds.extents))) continue;
+        // A silhouette in a map texel a few centimetres wide needs no more than the low-detail triangles.
+        casters.push_back({r, mesh->LowDetail() ? mesh->LowDetail() : mesh, 0.f, order++});
+    }
+    std::sort(casters.begin(), casters.end(), [](const SortItem& a, const SortItem& b) {
+        return a.mesh != b.mesh ? a.mesh->Id() < b.mesh->Id() : a.order < b.order;
+    });
+    for (const SortItem& item : casters) {
+        if (m_frame.shadowCasters.empty() || m_frame.shadowCasters.back().mesh != item.mesh) {
+            m_frame.shadowCasters.push_back(
+                {item.mesh, nullptr, false, static_cast<uint32_t>(m_frame.instances.size()), 0, 0.f});
+        }
+        const Matrix4& model = item.renderer->GetTransform().WorldMatrix();
+        m_frame.instances.push_back({model, glm::mat3(1.f)});   // depth only: no normals
+        ++m_frame.shadowCasters.back().instanceCount;
+    }
+}
 
 void RenderSystem::BuildBlobShadows() {
     for (MeshRenderer* r : m_meshes) {

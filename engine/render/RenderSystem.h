@@ -5,6 +5,10 @@
 // back to front — and hands it to its backend: OpenGL in a window, or the null backend for headless runs (the
 // world works the same, nothing is drawn). Add the system before instantiating content, so components find it when they are enabled.
 //
+// Shadows follow the graphics quality: a shadow map from the first light, fitted to what the camera sees of the play
+// area (ShadowFrustum.h), or blob shadows under the casters when the quality asks for them or the backend cannot
+// draw shadow maps. The quality level indexes the levels of content/settings/quality.json (RenderQuality.h).
+//
 // Screen-space overlays (the UI canvas's DrawList2D) are handed in every frame before Render and drawn on top.
 // Screenshots: RequestCapture(frame) renders that frame offscreen too; LastCapture() then holds its pixels
 // and SavePng (Screenshot.h) writes them.
@@ -12,6 +16,7 @@
 #include "engine/app/EngineSystem.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/WorldFont.h"
 
 #include <cstdint>
@@ -39,7 +44,7 @@ public:
 
     static std::unique_ptr<RenderSystem> CreateNull(PixelSize screen = {540, 960});
     // The OpenGL renderer for a window whose context is current; null (after one error line) if it cannot start.
-    static std::unique_ptr<RenderSystem> CreateGl(Window& window);
+    static std::unique_ptr<RenderSystem> CreateGl(Window& window, const RenderFeatures& allowed = {});
     // The running engine's render system, or null.
     static RenderSystem* Find();
 
@@ -54,6 +59,13 @@ public:
     void RequestCapture(int64_t frame) { m_captureFrame = frame; }
     // The pixels of the last captured frame, or null when none was captured (or the backend cannot capture).
     const Image2D* LastCapture() const { return m_capture ? &*m_capture : nullptr; }
+
+    // The quality level to draw at, applied from the content's levels at the next frame (level 0 until set).
+    void SetQualityLevel(int level);
+    int QualityLevel() const { return m_qualityLevel; }
+    // Draws at this quality, whatever the level (tools, tests and benchmarks without the game's content).
+    void SetQuality(const RenderQuality& quality);
+    const RenderQuality& Quality() const { return m_quality; }
 
     const RenderStats& Stats() const { return m_stats; }
     const RenderFrame& LastFrame() const { return m_frame; }
@@ -97,6 +109,8 @@ private:
 
     void BuildFrame();
     void BuildMeshBatches(const Matrix4& viewProjection);
+    void ApplyQualityLevel();
+    void BuildShadowCasters();
     void BuildBlobShadows();
     void BuildSprites();
     WorldFont* Font();
@@ -110,6 +124,9 @@ private:
     std::unique_ptr<WorldFont> m_font;
     bool m_fontFailed = false;
     std::unique_ptr<Image2D> m_particleImage;
+    RenderQuality m_quality;
+    int m_qualityLevel = 0;
+    bool m_qualityPending = true;   // the level is looked up in the content at the next frame
 
     std::vector<Camera*> m_cameras;
     std::vector<Light*> m_lights;
@@ -129,6 +146,7 @@ private:
     // Lists refilled every frame; kept so a warmed-up frame takes nothing from the heap.
     std::vector<SortItem> m_opaqueScratch;
     std::vector<SortItem> m_transparentScratch;
+    std::vector<SortItem> m_casterScratch;
     std::vector<Vector3> m_pointScratch;
     std::vector<float> m_ageScratch;
     std::vector<WorldFont::Quad> m_quadScratch;

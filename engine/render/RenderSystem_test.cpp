@@ -3,6 +3,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
@@ -17,6 +18,7 @@ namespace {
 // Like the null backend, but asks for everything to be built and keeps a copy of the last frame it was given.
 class RecordingBackend final : public RenderBackend {
 public:
+    RenderFeatures Features() const override { return features; }
     PixelSize ScreenSize() const override { return {540, 960}; }
     bool Draws() const override { return true; }
     void Draw(const RenderFrame& frame, RenderStats&) override {
@@ -31,6 +33,7 @@ public:
     }
     RenderFrame last;
     size_t overlaysSeen = 0;
+    RenderFeatures features;
 };
 
 class RenderFrameTest : public TestWorld {
@@ -212,6 +215,97 @@ TEST_F(RenderFrameTest, BlobShadowsComeFromTheCastersNearestTheCamera) {
         EXPECT_FLOAT_EQ(blob.position.y, 0.f);    // the caster's underside
         EXPECT_FLOAT_EQ(blob.radius, 0.75f);      // half as wide again as its half-width
     }
+}
+
+// ---------------------------------------------------------------------------------------------- shadow maps
+
+class ShadowFrameTest : public RenderFrameTest {
+protected:
+    void SetUp() override {
+        RenderFrameTest::SetUp();
+        // A level's camera: above and behind, looking down on the ground.
+        m_camera->GetTransform().SetPosition({0, 15, -22});
+        m_camera->GetTransform().SetRotation(Euler(50, 0, 0));
+        Create("Sun").GetTransform().SetRotation(Euler(50, -30, 0));
+        GetWorld().FindByName("Sun")->AddComponent<Light>();
+    }
+
+    MeshRenderer& Caster(std::shared_ptr<const Mesh> mesh, Vector3 position) {
+        MeshRenderer& r = Add(std::move(mesh), MakeMaterial(), position);
+        r.m_castShadows = true;
+        return r;
+    }
+
+    static int CasterCount(const RenderFrame& f) {
+        int count = 0;
+        for (const MeshBatch& b : f.shadowCasters) count += static_cast<int>(b.instanceCount);
+        return count;
+    }
+};
+
+TEST_F(ShadowFrameTest, CastersTheLightSeesIntoTheViewGoToTheShadowMapByMesh) {
+    for (int i = 0; i < 4; ++i) Caster(m_cube, {static_cast<float>(i * 2 - 3), 0.5f, static_cast<float>(i)});
+    Caster(m_sphere, {2, 0.5f, 4});
+    Caster(m_cube, {0, 0.5f, -90});    // far behind the camera: its shadow falls nowhere in view
+    Add(m_cube, MakeMaterial(), {0, 0, 6});   // not a caster
+    const RenderFrame& f = Frame();
+    EXPECT_EQ(f.shadows, ShadowMode::Map);
+    EXPECT_TRUE(f.blobs.empty());
+    ASSERT_EQ(f.shadowCasters.size(), 2u);   // one batch per mesh
+    EXPECT_EQ(CasterCount(f), 5);
+    // The map's view holds every caster's centre.
+    for (const MeshBatch& b : f.shadowCasters) {
+        for (uint32_t i = 0; i < b.instanceCount; ++i) {
+            const Vector4 p = f.shadowViewProjection * f.instances[b.firstInstance + i].model[3];
+            EXPECT_LE(std::fabs(p.x / p.w), 1.f);
+            EXPECT_LE(std::fabs(p.y / p.w), 1.f);
+            EXPECT_LE(std::fabs(p.z / p.w), 1.f);
+        }
+    }
+    // The camera's own batches still hold every visible renderer once.
+    size_t drawn = 0;
+    for (const MeshBatch& b : f.opaque) drawn += b.instanceCount;
+    EXPECT_EQ(drawn, 6u);
+}
+
+TEST_F(ShadowFrameTest, TheQualityOrTheBackendChoosesBlobShadowsInstead) {
+    Caster(m_cube, {0, 0.5f, 0});
+    struct Case {
+        const char* name;
+        ShadowMode asked;
+        bool backendHasMaps;
+        ShadowMode drawn;
+    };
+    const Case cases[] = {
+        {"shadow maps asked and drawn", ShadowMode::Map, true, ShadowMode::Map},
+        {"blob shadows asked", ShadowMode::Blob, true, ShadowMode::Blob},
+        {"a driver without shadow maps", ShadowMode::Map, false, ShadowMode::Blob},
+    };
+    for (const Case& c : cases) {
+        RenderQuality quality;
+        quality.shadows = c.asked;
+        m_render->SetQuality(quality);
+        m_backend->features.shadowMaps = c.backendHasMaps;
+        const RenderFrame& f = Frame();
+        EXPECT_EQ(f.shadows, c.drawn) << c.name;
+        EXPECT_EQ(f.blobs.size(), c.drawn == ShadowMode::Blob ? 1u : 0u) << c.name;
+        EXPECT_EQ(CasterCount(f), c.drawn == ShadowMode::Map ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(ShadowFrameTest, TheQualityLevelComesFromTheContentsLevels) {
+    Content().RegisterDataType<RenderQualityLevels>("RenderQualityLevels");
+    AddContent("settings/quality", R"({"data": "RenderQualityLevels", "values": {"levels": [
+        {"name": "Balanced", "shadows": "Map", "maxWorldRows": 800},
+        {"name": "Low", "shadows": "Blob", "renderScale": 0.5}]}})");
+    Caster(m_cube, {0, 0.5f, 0});
+    EXPECT_EQ(Frame().quality.name, "Balanced");   // level 0 until the game sets one
+    EXPECT_EQ(WorldPixelSize(Frame().quality, {540, 960}), (PixelSize {450, 800}));
+    m_render->SetQualityLevel(1);
+    EXPECT_EQ(Frame().shadows, ShadowMode::Blob);
+    EXPECT_EQ(WorldPixelSize(Frame().quality, {540, 960}), (PixelSize {270, 480}));
+    m_render->SetQualityLevel(7);   // past the last level: the last
+    EXPECT_EQ(Frame().quality.name, "Low");
 }
 
 TEST_F(RenderFrameTest, OverlaysAreDrawnOnceInTheOrderHandedIn) {

@@ -1,7 +1,9 @@
 #include "game/characters/CameraMovement.h"
 
+#include "engine/content/DecodeContext.h"
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "game/characters/CameraScreenShake.h"
 #include "game/characters/CharacterStatus.h"
@@ -9,12 +11,27 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 
+#include <cmath>
+
 namespace game {
 
 void CameraMovement::Describe(engine::Fields<CameraMovement>& f) {
     f("m_smoothTime", &CameraMovement::m_smoothTime)("m_resetSmoothTimeSpeed", &CameraMovement::m_resetSmoothTimeSpeed)
      ("playerTransform", &CameraMovement::playerTransform)("useCustomOffset", &CameraMovement::useCustomOffset)
-     ("customOffset", &CameraMovement::customOffset);
+     ("customOffset", &CameraMovement::customOffset)("m_referenceAspect", &CameraMovement::m_referenceAspect)
+     ("m_matchWidthOrHeight", &CameraMovement::m_matchWidthOrHeight);
+}
+
+void CameraMovement::Link(engine::DecodeContext& context) {
+    if (!(m_referenceAspect > 0.f)) context.Fail("m_referenceAspect (width / height) must be above 0");
+    if (!(m_matchWidthOrHeight >= 0.f && m_matchWidthOrHeight <= 1.f)) context.Fail("m_matchWidthOrHeight must lie in 0..1");
+}
+
+float CameraMovement::FramedFieldOfView(float referenceFov, float referenceAspect, float aspect, float match) {
+    if (!(referenceAspect > 0.f) || !(aspect > 0.f)) return referenceFov;
+    const float halfHeight = std::tan(0.5f * referenceFov * engine::kDeg2Rad) *
+                             std::pow(referenceAspect / aspect, 1.f - engine::Clamp01(match));
+    return engine::Clamp(2.f * std::atan(halfHeight) * engine::kRad2Deg, 1.f, 120.f);
 }
 
 void CameraMovement::Awake() {
@@ -22,7 +39,21 @@ void CameraMovement::Awake() {
     m_screenShake = GetComponent<CameraScreenShake>();
 }
 
+void CameraMovement::Frame() {
+    engine::Camera* camera = m_camera.Get();
+    if (!camera) return;
+    const float aspect = camera->Aspect();
+    if (aspect == m_framedAspect) return;
+    m_framedAspect = aspect;
+    camera->m_fieldOfView = FramedFieldOfView(m_referenceFieldOfView, m_referenceAspect, aspect, m_matchWidthOrHeight);
+}
+
 void CameraMovement::Start() {
+    // The designer's view, taken before the first framing changes it.
+    if (engine::Camera* camera = GetComponent<engine::Camera>()) {
+        m_camera = camera;
+        m_referenceFieldOfView = camera->m_fieldOfView;
+    }
     Create();
     m_damageTaken = ICharacterStatus::OnCharDamageTaken().Subscribe([this](ICharacterStatus& character, int, bool) {
         const auto* status = dynamic_cast<const CharacterStatus*>(&character);
@@ -65,6 +96,7 @@ void CameraMovement::SetTargetToPlayer() {
 }
 
 void CameraMovement::LateUpdate() {
+    Frame();
     if (!m_target) {
         engine::Vector3 unused;
         m_target = FindPlayer(unused);

@@ -173,3 +173,63 @@ TEST_F(CameraTest, OnlyAHitOnThePlayerShakes) {
 
 }  // namespace
 }  // namespace game
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
+
+namespace game {
+namespace {
+
+// tan of half the vertical field of view: the visible height per metre of distance.
+float HalfHeight(float fov) { return std::tan(0.5f * fov * engine::kDeg2Rad); }
+
+struct FramingCase {
+    const char* name;
+    float aspect;   // width ÷ height of the screen
+    float match;
+    float expectedFov;
+};
+
+class CameraFraming : public ::testing::TestWithParam<FramingCase> {};
+
+// A 50 degree view set for a 9:16 portrait phone.
+TEST_P(CameraFraming, FramesThePlayAreaOnEveryScreenShape) {
+    const FramingCase& c = GetParam();
+    const float fov = CameraMovement::FramedFieldOfView(50.f, 9.f / 16.f, c.aspect, c.match);
+    EXPECT_NEAR(fov, c.expectedFov, 0.01f);
+    const float reference = HalfHeight(50.f), framed = HalfHeight(fov);
+    if (c.match == 0.f && fov < 120.f) EXPECT_NEAR(framed * c.aspect, reference * 9.f / 16.f, 1e-4f) << "same width";
+    if (c.match == 0.5f) EXPECT_NEAR(framed * framed * c.aspect, reference * reference * 9.f / 16.f, 1e-4f) << "same area";
+}
+
+INSTANTIATE_TEST_SUITE_P(Camera, CameraFraming, ::testing::Values(
+    FramingCase{"reference_portrait_unchanged", 9.f / 16.f, 0.5f, 50.f},
+    // Landscape shows the portrait's area turned on its side: as wide as the portrait was deep.
+    FramingCase{"landscape_keeps_the_area", 16.f / 9.f, 0.5f, 29.3950f},
+    FramingCase{"taller_phone_sees_deeper", 9.f / 19.5f, 0.5f, 54.4779f},
+    FramingCase{"width_match_keeps_the_width", 16.f / 9.f, 0.f, 16.7860f},
+    FramingCase{"height_match_keeps_the_view", 16.f / 9.f, 1.f, 50.f},
+    FramingCase{"sliver_of_a_window_is_bounded", 0.01f, 0.f, 120.f}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The rig's camera follows the window's shape as it changes, and comes back to the designer's view.
+TEST_F(CameraTest, TheCameraReframesWhenTheScreenTurns) {
+    auto backend = std::make_unique<engine::NullRenderBackend>(engine::PixelSize {540, 960});
+    engine::NullRenderBackend& screen = *backend;
+    GetEngine().AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
+    engine::Camera& camera = m_rig->AddComponent<engine::Camera>();
+    camera.m_fieldOfView = 50.f;
+    Frames(1);
+    EXPECT_NEAR(camera.m_fieldOfView, 50.f, 1e-4f);
+    screen.SetScreenSize({1280, 720});
+    Frames(1);
+    EXPECT_NEAR(camera.m_fieldOfView, CameraMovement::FramedFieldOfView(50.f, 9.f / 16.f, 1280.f / 720.f, 0.5f), 1e-4f);
+    EXPECT_LT(camera.m_fieldOfView, 35.f) << "landscape is not zoomed out";
+    screen.SetScreenSize({540, 960});
+    Frames(1);
+    EXPECT_NEAR(camera.m_fieldOfView, 50.f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "game/characters/CameraMovement.h"
 #include "game/characters/CameraScreenShake.h"   // completes the type CameraMovement.h returns inline
+#include "game/economy/EffectPool.h"
 #include "game/economy/LootHolder.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -63,7 +64,7 @@ void ConstructionTrigger::Describe(engine::Fields<ConstructionTrigger>& f) {
      ("m_changeFirstStateDelay", &ConstructionTrigger::m_changeFirstStateDelay)
      ("m_saveState", &ConstructionTrigger::m_saveState)("m_expOnFinished", &ConstructionTrigger::m_expOnFinished)
      ("m_enableOnFinish", &ConstructionTrigger::m_enableOnFinish)
-     ("m_disableOnFinish", &ConstructionTrigger::m_disableOnFinish)
+     ("m_disableOnFinish", &ConstructionTrigger::m_disableOnFinish)("m_stateEffect", &ConstructionTrigger::m_stateEffect)
      ("m_onlyBuildableIfObjectEnabled", &ConstructionTrigger::m_onlyBuildableIfObjectEnabled)
      ("m_skinNameRVPopup", &ConstructionTrigger::m_skinNameRVPopup);
 }
@@ -292,10 +293,22 @@ void ConstructionTrigger::SetStateActive(int idx, bool isRestoredSaveState) {
             const GameManagerData* data = GameManager::Data();
             m_timerDelayLootPay.Start(data ? data->m_constructionDelayPayAfterUpgrade : 1.f);
         }
+        if (!isRestoredSaveState && idx >= 0) {
+            if (const engine::GameObject* state = m_stateObjs[idx].Get()) EffectPool::PlayAt(m_stateEffect, CentreOf(*state));
+        }
         if (finished && !isRestoredSaveState) Finish();
     }
     SetAllShown(m_enableOnFinish, finished);
     SetAllShown(m_disableOnFinish, !finished);
+}
+
+// A state object usually sits at the construction's root and holds its pieces: the burst goes where they are.
+engine::Vector3 ConstructionTrigger::CentreOf(const engine::GameObject& state) {
+    const engine::Transform& t = state.GetTransform();
+    if (t.Children().empty()) return t.Position();
+    engine::Vector3 sum(0.f);
+    for (const engine::Transform* piece : t.Children()) sum += piece->Position();
+    return sum / static_cast<float>(t.Children().size());
 }
 
 void ConstructionTrigger::Finish() {

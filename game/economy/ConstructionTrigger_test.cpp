@@ -332,3 +332,48 @@ INSTANTIATE_TEST_SUITE_P(Construction, LoadedProgress, ::testing::Values(
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// Every state that is built sparkles amid its pieces (or at its object, when it has none), once; a state shown
+// because the save restored it does not.
+TEST_F(ConstructionTest, EachBuiltStateSparklesAmidItsPiecesOnce) {
+    StartEffects(4);
+    std::string pier = ConstructionJson("Pier", R"("m_lootRequirements": [{"type": "Wood", "count": 20}],
+        "m_changeStateDelay": 0.1, "m_changeFirstStateDelay": 0.1, "m_stateEffect": "fx/sparkles")", 2);
+    pier.replace(pier.find(R"({"name": "State0"})"), 18, R"({"name": "State0", "children": [
+        {"name": "Plank0", "position": [1, 0, 0]}, {"name": "Plank1", "position": [3, 0, 2]}]})");
+    pier.replace(pier.find(R"({"name": "State1"})"), 18, R"({"name": "State1", "position": [0, 2, 3]})");
+    LoadLevel(pier);
+    Frames(1);
+    EXPECT_TRUE(Particles("fx/sparkles").empty());
+    Give(LootType::Wood, 10);
+    StepIn();
+    ASSERT_GE(SecondsUntilState(Construction("Pier"), 0), 0.f);
+    Frames(1);
+    EXPECT_EQ(Particles("fx/sparkles").size(), 4u);
+    Give(LootType::Wood, 10);
+    ASSERT_GE(SecondsUntilState(Construction("Pier"), 1), 0.f);
+    Seconds(0.5f);
+    const auto& sparkles = Particles("fx/sparkles");
+    ASSERT_EQ(sparkles.size(), 8u);
+    for (size_t i = 0; i < sparkles.size(); ++i) {
+        const engine::Vector3 from = sparkles[i].position - sparkles[i].velocity * sparkles[i].age;
+        EXPECT_LT(engine::Distance(from, i < 4 ? engine::Vector3(7, 0, 1) : engine::Vector3(5, 2, 3)), 1e-3f) << i;
+    }
+
+    StepOut();
+    GameManager::SetState(GameManagerState::Init);
+    ASSERT_TRUE(Manager().SaveManager().Save());
+    bool isNewInstall = true;
+    Manager().SaveManager().Load(isNewInstall);
+    LoadLevel(ConstructionJson("Pier", R"("m_lootRequirements": [{"type": "Wood", "count": 20}],
+        "m_stateEffect": "fx/sparkles")", 2));
+    Frames(2);
+    EXPECT_TRUE(Construction("Pier").IsFinished()) << "restored from the save";
+    EXPECT_EQ(Particles("fx/sparkles").size(), 8u) << "nothing new for a restored state";
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -4,6 +4,7 @@
 #include "game/economy/ConstructionDisplay.h"
 #include "game/economy/ConstructionTrigger.h"
 #include "game/economy/DestroyTimer.h"
+#include "game/economy/EffectPool.h"
 #include "game/economy/FakeChild.h"
 #include "game/economy/Loot.h"
 #include "game/economy/LootCollectedText.h"
@@ -12,6 +13,7 @@
 #include "game/economy/ResourceHitter.h"
 #include "game/economy/RigidbodyDisabler.h"
 #include "game/economy/SequentialChildColliderEnabler.h"
+#include "game/economy/SquashEffect.h"
 #include "game/economy/TreeObject.h"
 
 namespace game {
@@ -31,6 +33,8 @@ void RegisterEconomyContent(engine::ContentLibrary& content) {
     components.Register<ConstructionTrigger>("ConstructionTrigger");
     components.Register<ConstructionDisplay>("ConstructionDisplay");
     components.Register<ConstructionDisplayElement>("ConstructionDisplayElement");
+    components.Register<EffectPool>("EffectPool");
+    components.Register<SquashEffect>("SquashEffect");
 }
 
 }  // namespace game

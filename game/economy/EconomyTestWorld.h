@@ -11,12 +11,14 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/UIComponents.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharactersContent.h"
 #include "game/economy/EconomyContent.h"
+#include "game/economy/EffectPool.h"
 #include "game/economy/Loot.h"
 #include "game/economy/LootHolder.h"
 #include "game/flow/FlowContent.h"
@@ -87,7 +89,7 @@ protected:
     }
 
     // Loot templates, texts, tuning (tuningExtras are more of its JSON fields), the game object; pools filled.
-    void StartGame(const std::string& tuningExtras = "", int lootPoolSize = 40) {
+    void StartGame(const std::string& tuningExtras = "", int lootPoolSize = 40, const std::string& lootExtras = "") {
         const char* kinds[] = {"Wood", "Stone", "Gold", "GoldBar"};
         for (int i = 0; i < kLootTypeCount; ++i) {
             const std::string kind = kinds[i];
@@ -96,7 +98,7 @@ protected:
             AddContent("loot/" + kind, R"({"object": {"name": ")" + kind + R"(", "tag": "Loot", "components": [
                 {"type": "Rigidbody"}, {"type": "BoxCollider", "m_size": [0.3, 0.3, 0.3]},
                 {"type": "Loot", "m_lootType": ")" + kind + R"(", "m_stackHeight": 0.4, "m_stackDepth": 0.4,
-                 "m_speed": 10, "m_speedOnConsumed": 10)" + look + R"(},
+                 "m_speed": 10, "m_speedOnConsumed": 10)" + look + lootExtras + R"(},
                 {"type": "RigidbodyDisabler"}, {"type": "FakeChild"}]}})");
         }
         AddContent("text/loot", R"({"object": {"name": "LootText", "components": [
@@ -159,6 +161,26 @@ protected:
         loader->Load(0);
         m_level = loader->CurrentScene();
         return *m_level;
+    }
+
+    // The effect pool with three long-lived, weightless bursts of `count` particles ("fx/chips", "fx/puff",
+    // "fx/sparkles"), so tests can read where each burst started and where it flies.
+    EffectPool& StartEffects(int count = 6, float spread = 20.f) {
+        for (const char* name : {"fx/chips", "fx/puff", "fx/sparkles"}) {
+            AddContent(name, R"({"object": {"name": "Fx", "components": [{"type": "ParticleBurst",
+                "m_playOnEnable": false, "m_lifetime": 5, "m_gravity": 0, "m_maxParticles": 200, "m_count": )" +
+                std::to_string(count) + R"(, "m_spreadAngle": )" + std::to_string(spread) + "}]}}");
+        }
+        AddContent("fx/pool", R"({"object": {"name": "Effects", "components": [
+            {"type": "EffectPool", "m_effects": ["fx/chips", "fx/puff", "fx/sparkles"]}]}})");
+        engine::Instantiate(*Content().FindTemplate("fx/pool"));
+        return *EffectPool::Instance();
+    }
+    // The particles the pool's emitter of that effect holds (empty before its first burst).
+    const std::vector<engine::ParticleBurst::Particle>& Particles(const std::string& effect) {
+        static const std::vector<engine::ParticleBurst::Particle> kNone;
+        const engine::ParticleBurst* burst = EffectPool::Instance()->EmitterOf(*Content().FindTemplate(effect));
+        return burst ? burst->Particles() : kNone;
     }
 
     GameManager& Manager() { return *GameManager::Instance(); }

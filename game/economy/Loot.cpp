@@ -2,11 +2,13 @@
 
 #include "engine/content/Fields.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/characters/CharacterStatus.h"
+#include "game/economy/EffectPool.h"
 #include "game/economy/FakeChild.h"
 #include "game/economy/LootHolder.h"
 #include "game/economy/RigidbodyDisabler.h"
@@ -14,6 +16,7 @@
 #include "game/flow/LevelManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace game {
@@ -47,7 +50,8 @@ void Loot::Describe(engine::Fields<Loot>& f) {
      ("m_speedOnConsumed", &Loot::m_speedOnConsumed)("m_collectDelay", &Loot::m_collectDelay)
      ("m_stackHeight", &Loot::m_stackHeight)("m_stackDepth", &Loot::m_stackDepth)
      ("m_visibleInLootStack", &Loot::m_visibleInLootStack)("m_flyToUI", &Loot::m_flyToUI)
-     ("m_collectSoundId", &Loot::m_collectSoundId)("m_buildSoundId", &Loot::m_buildSoundId);
+     ("m_collectSoundId", &Loot::m_collectSoundId)("m_buildSoundId", &Loot::m_buildSoundId)
+     ("m_landEffect", &Loot::m_landEffect)("m_landEffectMinSpeed", &Loot::m_landEffectMinSpeed);
 }
 
 // ---------------------------------------------------------------------------------------------- life
@@ -70,7 +74,7 @@ void Loot::Create(ObjectHandle handle, const engine::Vector3& force, int lootVal
     m_holder.Reset();
     m_prevHolder.Reset();
     m_targetParent.Reset();
-    m_destroyOnTargetPosReached = m_targetPosReached = m_spawnFeedback = false;
+    m_destroyOnTargetPosReached = m_targetPosReached = m_spawnFeedback = m_landed = false;
     m_delayMoveTimer.Stop();
     if (FakeChild* follower = m_fakeChild.Get()) follower->SetFakeParent(nullptr);
     // A new life: collectable again, whatever the previous one switched off.
@@ -101,6 +105,16 @@ void Loot::DestroyMe() {
 
 void Loot::OnDestroy() {
     if (m_alive) LeaveLevel(*this);
+}
+
+void Loot::OnCollisionEnter(const engine::Collision& collision) {
+    // Only a thrown object's first real touchdown: not a roll against its neighbours, not a held or parked one.
+    if (m_landed || !m_alive || m_state != LootState::Idle || !m_landEffect) return;
+    if (std::abs(collision.relativeVelocity.y) < m_landEffectMinSpeed) return;
+    m_landed = true;
+    const engine::Vector3 at =
+        collision.contacts.empty() ? Position() : collision.contacts.front().point;
+    EffectPool::PlayAt(m_landEffect, at);
 }
 
 void Loot::SetLootHolder(LootHolder* holder, bool spawnFeedback) {
@@ -217,7 +231,10 @@ void Loot::OnTargetReached() {
     m_targetPosReached = true;
     engine::GameObject* parent = m_targetParent.Get();
     if (FakeChild* follower = m_fakeChild.Get()) follower->SetFakeParent(parent);
-    if (m_state != LootState::Held || !m_spawnFeedback) return;
+    if (m_state != LootState::Held) return;
+    // The stack gives under each piece that stays on it, rewards included.
+    if (LootHolder* holder = m_holder.Get(); holder && !m_destroyOnTargetPosReached) holder->BounceStack();
+    if (!m_spawnFeedback) return;
     if (const GameManagerData* data = GameManager::Data()) {
         GameManager::SpawnLootCollectedText(m_lootType, m_lootValue, Position(), data->m_lootCollectedTextColor,
                                             data->m_lootCollectedTextRandomOffset);

@@ -9,7 +9,9 @@
 #include "audio/SoundCue.h"
 #include "core/ObjectHandle.h"
 #include "core/Timer.h"
+#include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
+#include "engine/content/Template.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -45,6 +47,8 @@ public:
     bool m_flyToUI = false;              // collected objects vanish and a HUD flyer goes to the counter instead
     std::string m_collectSoundId = "loot_collect_wood";   // when it lands on the player's stack
     std::string m_buildSoundId = "loot_build";            // when an object the player paid in arrives
+    engine::AssetRef<engine::Template> m_landEffect;      // optional puff where a thrown object first lands
+    float m_landEffectMinSpeed = 1.5f;                    // m/s of impact below which it only settles
 
     // --- life
     // Prepares a pooled object for a new life at its current pose: registered with the level, Idle, no holder
@@ -83,11 +87,13 @@ public:
     bool DestroysOnTargetReached() const { return m_destroyOnTargetPosReached; }
     bool IsMoveDelayed() const { return m_delayMoveTimer.State() == TimerState::Running; }
     bool IsAlive() const { return m_alive; }
+    bool HasLanded() const { return m_landed; }
 
     // --- hooks
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
     void SetBodyDynamic(bool dynamic);
@@ -106,6 +112,7 @@ private:
     bool m_targetPosReached = false;
     bool m_spawnFeedback = false;
     bool m_alive = false;                // between Create and DestroyMe
+    bool m_landed = false;               // its puff has been shown in this life
     Timer m_delayMoveTimer;              // while it runs the object does not move
     engine::Vector3 m_localScaleDefault {1.f};
     ObjectHandle m_handle;

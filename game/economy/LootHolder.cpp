@@ -8,6 +8,7 @@
 #include "game/characters/CharacterStatus.h"
 #include "game/economy/FakeChild.h"
 #include "game/economy/Loot.h"
+#include "game/economy/SquashEffect.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/shared/IMinionLootSource.h"
@@ -60,7 +61,7 @@ void LootHolder::Describe(engine::Fields<LootHolder>& f) {
      ("m_removeLootDelay", &LootHolder::m_removeLootDelay)
      ("m_maxLootToSpawnOnRemove", &LootHolder::m_maxLootToSpawnOnRemove)
      ("m_lootParentTrans", &LootHolder::m_lootParentTrans)("m_charStatus", &LootHolder::m_charStatus)
-     ("m_inventoryFullIndicator", &LootHolder::m_inventoryFullIndicator);
+     ("m_inventoryFullIndicator", &LootHolder::m_inventoryFullIndicator)("m_stackBounce", &LootHolder::m_stackBounce);
 }
 
 void LootHolder::Link(engine::DecodeContext& context) {
@@ -380,6 +381,10 @@ engine::Vector3 LootHolder::GetNextLootPos(int currentStackCount) const {
         }
     }
     return {x, y, 0.f};
+}
+
+void LootHolder::BounceStack() {
+    if (SquashEffect* bounce = m_stackBounce.Get()) bounce->Play();
 }
 
 void LootHolder::PushBackLootObject(Loot& loot, const engine::Vector3& pos, bool spawnFeedback, float delay) {

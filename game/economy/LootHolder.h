@@ -28,6 +28,7 @@ namespace game {
 class CharacterStatus;
 class IMinionLootSource;
 class Loot;
+class SquashEffect;
 
 class LootHolder final : public engine::Component, public ILootHolder {
 public:
@@ -39,6 +40,7 @@ public:
     engine::Ref<engine::GameObject> m_lootParentTrans;        // the back anchor the stack is laid out on
     engine::Ref<CharacterStatus> m_charStatus;                // the carrier
     engine::Ref<engine::GameObject> m_inventoryFullIndicator; // optional; shown when the level's kind is full
+    engine::Ref<SquashEffect> m_stackBounce;                  // optional; played when a piece lands on the stack
 
     void Link(engine::DecodeContext& context);
 
@@ -69,6 +71,7 @@ public:
     void PushBackLootObject(Loot& loot, const engine::Vector3& pos, bool spawnFeedback, float delay);
     void RemoveLootObject(Loot& loot, const engine::Vector3& targetPosLocal, engine::GameObject* parent, float delay);
     void OnLootDestroyed(Loot& loot);
+    void BounceStack();
     engine::GameObject* BackAnchor() const;
 
     // --- seams. The HUD flies a counter flyer for kinds that fly to the UI (kind, amount, world position of the

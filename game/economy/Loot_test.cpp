@@ -125,3 +125,69 @@ TEST_F(LootTest, LootFarFromThePlayerIsParkedAndWakesWhenThePlayerComesNear) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// A thrown piece puffs where it first comes down, once per life; one set down gently only settles.
+struct LandingCase {
+    const char* name;
+    float dropHeight;   // metres above the ground top of the piece's centre
+    bool puffs;
+};
+
+class LootLanding : public EconomyTestWorld, public ::testing::WithParamInterface<LandingCase> {};
+
+TEST_P(LootLanding, PuffsOnceWhereItComesDown) {
+    StartEffects(5);
+    StartGame("", 40, R"(, "m_landEffect": "fx/puff", "m_landEffectMinSpeed": 1.5)");
+    LoadLevel();
+    Frames(2);
+    const LandingCase& c = GetParam();
+    Loot& loot = DropLoot(LootType::Stone, {6, 0.15f + c.dropHeight, 2});
+    Seconds(2);   // down, bounced and settled
+    EXPECT_EQ(loot.HasLanded(), c.puffs);
+    const auto& puff = Particles("fx/puff");
+    ASSERT_EQ(puff.size(), c.puffs ? 5u : 0u);
+    for (const auto& p : puff) EXPECT_LT(engine::Distance(p.position - p.velocity * p.age, {6, 0, 2}), 0.3f);
+    if (!c.puffs) return;
+    // A new life of the same pooled object puffs again.
+    loot.DestroyMe();
+    ASSERT_EQ(&DropLoot(LootType::Stone, {-6, 2.15f, 2}), &loot);
+    Seconds(2);
+    EXPECT_EQ(Particles("fx/puff").size(), 10u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loot, LootLanding, ::testing::Values(
+    LandingCase{"thrown_down_from_two_metres", 2.f, true},
+    LandingCase{"set_down_on_the_ground", 0.02f, false}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// Each piece that lands on the carried stack makes the stack give and spring back to exactly where it rode.
+TEST_F(LootTest, TheCarriedStackBouncesWhenAPieceLandsOnIt) {
+    StartGame();
+    std::string player = PlayerJson();
+    const std::string holder = R"({"type": "LootHolder", "m_lootParentTrans": {"ref": "Player/Back"},)";
+    player.replace(player.find(holder), holder.size(), holder + R"( "m_stackBounce": {"ref": "Player/Holder",
+        "component": "SquashEffect"},)");
+    const std::string bounce = R"({"type": "SquashEffect", "m_squash": 0.3, "m_duration": 0.3,
+        "m_targets": [{"ref": "Player/Back"}]}, )";
+    player.insert(player.find(holder), bounce);
+    LoadLevel("", player);
+    Frames(2);
+    engine::Transform& back = *Player().GetTransform().Find("Back");
+    const engine::Vector3 rest = back.LocalPosition();
+    Loot& loot = DropLoot(LootType::Wood, {0.5f, 0.2f, 0});
+    for (int i = 0; i < 150 && !loot.IsTargetReached(); ++i) {
+        Frames(1);
+        EXPECT_TRUE(loot.IsTargetReached() || back.LocalPosition() == rest) << "still before the piece arrives";
+    }
+    ASSERT_TRUE(loot.IsTargetReached());
+    ASSERT_EQ(loot.State(), LootState::Held);
+    EXPECT_LT(back.LocalPosition().y, rest.y - 0.05f) << "the stack gives under the new piece";
+    Seconds(0.5f);
+    EXPECT_EQ(back.LocalPosition(), rest);
+}
+
+}  // namespace
+}  // namespace game::testing

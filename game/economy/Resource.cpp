@@ -9,8 +9,10 @@
 #include "engine/scene/World.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/GroundChecker.h"
+#include "game/economy/EffectPool.h"
 #include "game/economy/Loot.h"
 #include "game/economy/RigidbodyDisabler.h"
+#include "game/economy/SquashEffect.h"
 #include "game/flow/Functions.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -22,7 +24,8 @@ void Resource::Describe(engine::Fields<Resource>& f) {
      ("m_lootSpawnCount", &Resource::m_lootSpawnCount)("m_expForPlayer", &Resource::m_expForPlayer)
      ("m_lootSpawnForceScale", &Resource::m_lootSpawnForceScale)("m_lootSpawnForceAdd", &Resource::m_lootSpawnForceAdd)
      ("m_rndForceAngle", &Resource::m_rndForceAngle)("m_destroyParticle", &Resource::m_destroyParticle)
-     ("m_particleSpawnPos", &Resource::m_particleSpawnPos)("m_cutSoundId", &Resource::m_cutSoundId);
+     ("m_particleSpawnPos", &Resource::m_particleSpawnPos)("m_cutSoundId", &Resource::m_cutSoundId)
+     ("m_hitEffect", &Resource::m_hitEffect);
 }
 
 void Resource::Link(engine::DecodeContext& context) {
@@ -41,6 +44,7 @@ void Resource::Awake() {
     m_groundChecker = GetComponent<GroundChecker>();
     m_rigidbodyDisabler = GetComponent<RigidbodyDisabler>();
     m_isCharacter = GetComponent<ICharacterStatus>() != nullptr;
+    m_hitSquash = GetGameObject().GetComponentInParent<SquashEffect>();
     m_cutSound.SetId(m_cutSoundId);
 }
 
@@ -67,6 +71,18 @@ bool Resource::IsGrounded() const {
 bool Resource::IsRigidbodyDisabled() const {
     const RigidbodyDisabler* disabler = m_rigidbodyDisabler.Get();
     return disabler && disabler->IsDisabled();
+}
+
+void Resource::PlayHitFeedback(const engine::Vector3& attackerPos) {
+    const engine::Vector3 position = Position();
+    engine::Vector3 back = attackerPos - position;
+    back.y = 0.f;
+    const float length = engine::Magnitude(back);
+    // Leaning towards the attacker, wide enough that some fly out on either side of the trunk.
+    const engine::Vector3 up = length > 1e-3f ? engine::Normalized(engine::Vectors::Up + back * (0.5f / length))
+                                              : engine::Vectors::Up;
+    EffectPool::PlayAt(m_hitEffect, position, up);
+    if (SquashEffect* squash = m_hitSquash.Get()) squash->Play();
 }
 
 void Resource::SpawnLoot(const engine::Vector3& attackerPos) {

@@ -25,6 +25,7 @@ namespace game {
 
 class GroundChecker;
 class RigidbodyDisabler;
+class SquashEffect;
 
 class Resource final : public IResource {
 public:
@@ -39,6 +40,7 @@ public:
     engine::AssetRef<engine::Template> m_destroyParticle;    // optional effect
     engine::Ref<engine::GameObject> m_particleSpawnPos;      // optional; the resource itself otherwise
     std::string m_cutSoundId = "cut_wood";  // when the player's hit lands on it
+    engine::AssetRef<engine::Template> m_hitEffect;          // optional burst of every hit (chips, dust)
 
     void Link(engine::DecodeContext& context);
 
@@ -48,6 +50,9 @@ public:
     bool IsGrounded() const;
     bool IsCharacter() const { return m_isCharacter; }
     void PlayCutSound() { m_cutSound.Play(); }
+    // What every axe hit shows, cut or not: the hit burst, thrown up and back towards the attacker, and the
+    // squash of the look it belongs to (its own or its tree's).
+    void PlayHitFeedback(const engine::Vector3& attackerPos);
     // A farm tile (of the farm mini-game) marks its resource when it is created.
     void MarkFarmTile() { m_isFarmTile = true; }
 
@@ -75,6 +80,7 @@ private:
     bool m_isFarmTile = false;
     engine::Ref<GroundChecker> m_groundChecker;
     engine::Ref<RigidbodyDisabler> m_rigidbodyDisabler;
+    engine::Ref<SquashEffect> m_hitSquash;   // on the resource or the nearest object above it
     SoundCue m_cutSound;
 };
 

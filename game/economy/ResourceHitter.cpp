@@ -99,6 +99,7 @@ void ResourceHitter::OnTriggerEnter(engine::Collider& other) {
 void ResourceHitter::HitResource(Resource& resource, bool instantKill, const engine::Vector3& attackerPos,
                                  bool isPlayer) {
     // The feedback belongs to the hit, so it plays even when nothing was cut.
+    resource.PlayHitFeedback(attackerPos);
     if (isPlayer) {
         if (const GameManagerData* data = GameManager::Data()) GameManager::Vibrate(data->m_vibrationHit);
         resource.PlayCutSound();

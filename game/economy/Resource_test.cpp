@@ -3,6 +3,7 @@
 #include "game/economy/ResourceHitter.h"
 #include "game/economy/RigidbodyDisabler.h"
 #include "game/economy/SequentialChildColliderEnabler.h"
+#include "game/economy/SquashEffect.h"
 #include "game/economy/TreeObject.h"
 
 #include "engine/math/Random.h"
@@ -292,6 +293,61 @@ TEST_F(ResourceTest, SequentialCollidersBecomeHittableOneAfterAnotherNoSoonerTha
     Find("Vein/C")->DestroyMe();
     Seconds(1);
     EXPECT_EQ(group.Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// What the player sees of one chop: chips thrown up and back towards the hero from where the axe struck, and the
+// tree pressed down and widened around its foot, the part above the cut following its own falling segment, then
+// standing exactly as it stood.
+TEST_F(ResourceTest, AChopThrowsChipsTowardsTheHeroAndSquashesTheTreeUntilItStandsAsBefore) {
+    StartGame();
+    StartEffects();
+    const auto segment = [](const std::string& name, const std::string& y) {
+        return SegmentJson(name, "[0, " + y + ", 0]", R"(, "m_hitEffect": "fx/chips")");
+    };
+    std::string lower = segment("Lower", "0.5"), upper = segment("Upper", "1.5");
+    const std::string mesh = R"(, "children": [{"name": "Mesh", "scale": [0.8, 0.5, 0.8],
+        "components": [{"type": "MeshRenderer", "m_mesh": "cube"}]}]})";
+    for (std::string* json : {&lower, &upper}) json->replace(json->size() - 1, 1, mesh);
+    LoadLevel(R"({"name": "Tree", "position": [1.5, 0, 0], "components": [
+        {"type": "SquashEffect", "m_squash": 0.2, "m_duration": 0.4}], "children": [)" + lower + ", " + upper + "]}",
+              HeroJson("[1.5, 0, 0]", "[1.2, 3, 1.2]"));
+    Frames(30);
+    const SquashEffect& squash = *m_level->GetTransform().Find("Tree")->GetGameObject().GetComponent<SquashEffect>();
+    engine::Transform& crown = *m_level->GetTransform().Find("Tree/Upper/Mesh");
+    const engine::Vector3 restScale = crown.LocalScale();
+    const engine::Vector3 restLocal = crown.LocalPosition();
+    EXPECT_FALSE(squash.Enabled()) << "a resting tree is off every frame list";
+    ASSERT_TRUE(Particles("fx/chips").empty());
+
+    Animator().SwingAxe();
+    for (int i = 0; i < 60 && Find("Tree/Lower"); ++i) Frames(1);
+    ASSERT_NE(Find("Tree/Upper"), nullptr);
+    ASSERT_EQ(Find("Tree/Lower"), nullptr) << "the swing cut the lower segment";
+    EXPECT_TRUE(squash.IsPlaying());
+    EXPECT_LT(crown.LocalScale().y, restScale.y);
+    EXPECT_GT(crown.LocalScale().x, restScale.x);
+    const engine::Vector3 upperAt = m_level->GetTransform().Find("Tree/Upper")->Position();
+    EXPECT_LT(crown.Position().y, upperAt.y + restLocal.y - 0.05f) << "pressed down towards the tree's foot";
+
+    const auto& chips = Particles("fx/chips");
+    ASSERT_EQ(chips.size(), 12u) << "one burst for each segment the axe touched, cut or not";
+    for (const auto& chip : chips) {
+        EXPECT_NEAR(chip.position.z, 0.f, 0.5f);
+        EXPECT_LT(chip.velocity.x, 0.f) << "back towards the hero at x = 0";
+        EXPECT_GT(chip.velocity.y, 0.f) << "and up";
+    }
+
+    Seconds(0.6f);
+    EXPECT_FALSE(squash.IsPlaying());
+    EXPECT_FALSE(squash.Enabled());
+    EXPECT_EQ(crown.LocalScale(), restScale);
+    EXPECT_EQ(crown.LocalPosition(), restLocal);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/TimeScaleManager.h"
 #include "engine/navigation/HeldNavBake.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "game/flow/FlowTestWorld.h"
 #include "save/SaveDataFunctions.h"
 
@@ -163,6 +164,16 @@ TEST_F(FlowTestWorld, VibrateFollowsThePlayersSetting) {
     Manager().SaveManager().Data().m_settings.vibration = false;
     GameManager::Vibrate(4);
     EXPECT_EQ(pulses, 1);
+}
+
+TEST_F(FlowTestWorld, ThePlayersGraphicsQualityReachesTheRenderer) {
+    engine::RenderSystem& render = GetEngine().AddSystem(engine::RenderSystem::CreateNull());
+    AddGameContent();
+    StartGame();
+    EXPECT_EQ(render.QualityLevel(), 0);
+    Manager().SaveManager().Data().m_settings.graphicsQuality = 2;
+    Frames(1);
+    EXPECT_EQ(render.QualityLevel(), 2);
 }
 
 // ---------------------------------------------------------------------------------------------- level switching

@@ -238,6 +238,14 @@ TEST_F(FlowTestWorld, ALevelThatOverridesLightingSetsAmbientFogSkyAndTheTaggedLi
     EXPECT_NEAR(settings->m_ambientColor.r, 0.15f, 1e-5f);
     EXPECT_NEAR(settings->m_ambientColor.g, 0.15f, 1e-5f);
     EXPECT_NEAR(settings->m_ambientColor.b, 0.15f, 1e-5f);
+    // Trilight: the sky's colour on surfaces facing up, the ground's facing down.
+    EXPECT_TRUE(settings->m_hemisphereAmbient);
+    EXPECT_NEAR(settings->m_ambientSkyColor.r, 0.3f, 1e-5f);
+    EXPECT_NEAR(settings->m_ambientGroundColor.b, 0.3f, 1e-5f);
+    // The sky fades from the sky material's colour overhead to the fog's at the horizon.
+    EXPECT_TRUE(settings->m_skyGradient);
+    EXPECT_NEAR(settings->m_skyColor.b, 0.6f, 0.01f);
+    EXPECT_NEAR(settings->m_horizonColor.g, 0.9f, 1e-5f);
     EXPECT_TRUE(settings->m_fog);
     EXPECT_NEAR(settings->m_fogColor.b, 1.f, 1e-5f);
     auto* light = level.GetTransform().Find("Sun")->GetGameObject().GetComponent<engine::Light>();

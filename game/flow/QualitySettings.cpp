@@ -1,6 +1,7 @@
 #include "game/flow/QualitySettings.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/ProcessState.h"
 
 namespace game {
@@ -31,6 +32,7 @@ int QualitySettings::GetQualityLevel() { return Quality().quality; }
 void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
     if (Quality().quality == level) return;
     Quality().quality = level;
+    if (engine::RenderSystem* render = engine::RenderSystem::Find()) render->SetQualityLevel(level);
     engine::Log::Info("Graphics quality level {}{}", level, applyExpensiveChanges ? " (expensive changes applied)" : "");
     Quality().changed(level);
 }

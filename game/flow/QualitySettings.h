@@ -1,6 +1,6 @@
 #pragma once
-// The graphics quality level and target frame rate the game asks for. The renderer has a single quality today,
-// so the level is only kept (and reported on change) for the renderer to follow once it has levels.
+// The graphics quality level and target frame rate the game asks for. A new level goes to the renderer (its levels
+// are content/settings/quality.json) and is reported on change.
 
 #include "engine/time/Event.h"
 

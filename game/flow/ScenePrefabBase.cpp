@@ -12,14 +12,14 @@ void LevelNavMeshData::Describe(engine::Fields<LevelNavMeshData>& f) {
      ("walkableLayers", &LevelNavMeshData::walkableLayers);
 }
 
+namespace {
+engine::Color Scaled(const engine::Color& c, float intensity) {
+    return {c.r * intensity, c.g * intensity, c.b * intensity, 1.f};
+}
+}  // namespace
+
 engine::Color ScenePrefabBase::AmbientColor() const {
-    engine::Color ambient = m_ambientSkyColor;
-    if (m_ambientMode == AmbientMode::Trilight) {
-        ambient.r = (m_ambientSkyColor.r + m_ambientEquatorColor.r + m_ambientGroundColor.r) / 3.f;
-        ambient.g = (m_ambientSkyColor.g + m_ambientEquatorColor.g + m_ambientGroundColor.g) / 3.f;
-        ambient.b = (m_ambientSkyColor.b + m_ambientEquatorColor.b + m_ambientGroundColor.b) / 3.f;
-    }
-    return {ambient.r * m_ambientIntensity, ambient.g * m_ambientIntensity, ambient.b * m_ambientIntensity, 1.f};
+    return Scaled(m_ambientMode == AmbientMode::Trilight ? m_ambientEquatorColor : m_ambientSkyColor, m_ambientIntensity);
 }
 
 void ScenePrefabBase::ApplyLighting() {
@@ -28,9 +28,16 @@ void ScenePrefabBase::ApplyLighting() {
     engine::RenderSettings* settings = GetComponent<engine::RenderSettings>();
     if (!settings) settings = &GetGameObject().AddComponent<engine::RenderSettings>();
     settings->m_ambientColor = AmbientColor();
+    settings->m_hemisphereAmbient = m_ambientMode == AmbientMode::Trilight;
+    settings->m_ambientSkyColor = Scaled(m_ambientSkyColor, m_ambientIntensity);
+    settings->m_ambientGroundColor = Scaled(m_ambientGroundColor, m_ambientIntensity);
     settings->m_fog = m_enableFog;
     settings->m_fogColor = m_fogColor;
     if (const engine::Material* sky = m_skyBoxMaterial.Get()) {
+        // The sky's colour overhead, down to the fog's at the horizon, where the distant sea fades into it.
+        settings->m_skyGradient = true;
+        settings->m_skyColor = sky->color;
+        settings->m_horizonColor = m_enableFog ? m_fogColor : sky->color;
         std::vector<engine::Camera*> cameras;
         GetGameObject().GetComponentsInChildren(cameras, true);
         if (engine::Camera* main = engine::Camera::Main()) cameras.push_back(main);

@@ -18,8 +18,9 @@
 
 namespace game {
 
-// How the ambient light is made. The renderer has one ambient colour: Skybox and Flat use the sky colour,
-// Trilight the mean of the sky, equator and ground colours; the intensity scales it.
+// How the ambient light is made. Skybox and Flat light every surface with the sky colour; Trilight lights
+// surfaces facing up with the sky colour, facing down with the ground colour and sideways with the equator
+// colour; the intensity scales them.
 enum class AmbientMode : int32_t { Skybox = 0, Trilight = 1, Flat = 3 };
 
 // The level's navmesh: baked from its static colliders on the walkable layers when the level loads (the bake
@@ -36,7 +37,7 @@ public:
     static void Describe(engine::Fields<ScenePrefabBase>& f) { DescribeBase(f); }
     LevelNavMeshData m_navMeshData;
     bool m_overrideRenderSettings = false;
-    engine::AssetRef<engine::Material> m_skyBoxMaterial;   // its colour clears the level's cameras
+    engine::AssetRef<engine::Material> m_skyBoxMaterial;   // its colour: the sky overhead, and the cameras' clear
     AmbientMode m_ambientMode = AmbientMode::Skybox;
     engine::Color m_ambientSkyColor {0.54f, 0.6f, 0.7f};
     engine::Color m_ambientEquatorColor {0.45f, 0.45f, 0.45f};
@@ -52,7 +53,7 @@ public:
     // The scene's render settings and directional light take the level's values (only when overriding).
     void ApplyLighting();
     engine::Light* DirectionalLight() const { return m_directionalLight.Get(); }
-    engine::Color AmbientColor() const;
+    engine::Color AmbientColor() const;   // the flat ambient, or Trilight's from the side
 
 protected:
     template <class T> static void DescribeBase(engine::Fields<T>& f);

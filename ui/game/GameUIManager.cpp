@@ -10,10 +10,12 @@
 #include "game/economy/LootHolder.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
+#include "game/flow/LevelManager.h"
 #include "sdk/SdkServices.h"
 #include "ui/game/HUD.h"
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UILootFlyer.h"
+#include "ui/game/UINewWorldUnlocked.h"
 
 #include <vector>
 
@@ -36,7 +38,8 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
     f("m_hudPrefab", &GameUIManager::m_hudPrefab)("m_healthBarPrefab", &GameUIManager::m_healthBarPrefab)(
         "m_loadingScreenPrefab", &GameUIManager::m_loadingScreenPrefab)(
         "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab)("m_getBuffWindowPrefab", &GameUIManager::m_getBuffWindowPrefab)(
-        "m_deathPrefab", &GameUIManager::m_deathPrefab);
+        "m_deathPrefab", &GameUIManager::m_deathPrefab)(
+        "m_winScreenPrefab", &GameUIManager::m_winScreenPrefab);
 }
 
 GameUIManager* GameUIManager::Instance() { return CurrentUIManager().Get(); }
@@ -70,10 +73,23 @@ void GameUIManager::Init(IPrivacyPolicySaveData& saveData, const UILayers& layer
     }
     UIManager::Init(&saveData, layers.messageBox, layers.popupWindow, layers.blackBackground, layers.debugUI,
                     layers.privacyPolicy);
+    m_levelCompleted = LevelManager::OnLevelCompleted().Subscribe([this](LevelType, int) {
+        const GameManagerData* data = GameManager::Data();
+        m_winScreenTimer.Start(data ? data->m_winScreenDelay : 0.f);
+    });
     UIElement* hud = ActivateUniqueUIElement(m_hudPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::HUD));
     m_hud = dynamic_cast<HUD*>(hud);
     if (hud && !m_hud) engine::Log::Error("GameUIManager: the HUD template has no HUD element");
     OnInit()();
+}
+
+void GameUIManager::Update() {
+    UIManager::Update();
+    if (m_winScreenTimer.State() != TimerState::Running) return;
+    m_winScreenTimer.UpdateUnscaled();
+    if (!m_winScreenTimer.Elapsed()) return;
+    m_winScreenTimer.Stop();
+    if (m_winScreenPrefab) ActivateUniqueUIElement(m_winScreenPrefab, UILifeTime::Permanent, false, PopupWindowLayer());
 }
 
 void GameUIManager::CloseAllUIElements(int layer, const engine::Component* ignore) {
@@ -83,7 +99,10 @@ void GameUIManager::CloseAllUIElements(int layer, const engine::Component* ignor
 }
 
 void GameUIManager::OpenNewWorldWindow(const engine::Template& windowTemplate, int worldIndex) {
-    if (!AddUIElement(windowTemplate, UILifeTime::Permanent, false, PopupWindowLayer())) return;
+    auto* window = dynamic_cast<UINewWorldUnlocked*>(
+        AddUIElement(windowTemplate, UILifeTime::Permanent, false, PopupWindowLayer()));
+    if (!window) return;
+    window->Create(worldIndex);
     engine::Log::Info("GameUIManager: new world {} window opened", worldIndex);
 }
 

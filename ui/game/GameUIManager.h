@@ -7,6 +7,7 @@
 #include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Ref.h"
+#include "core/Timer.h"
 #include "engine/time/Event.h"
 #include "game/characters/ICharacterHud.h"
 #include "game/flow/UIContracts.h"
@@ -31,6 +32,7 @@ public:
     engine::AssetRef<engine::Template> m_lootFlyerPrefab;
     engine::AssetRef<engine::Template> m_getBuffWindowPrefab;   // the buff pick-up's offer (UIGetBuff)
     engine::AssetRef<engine::Template> m_deathPrefab;          // the death window (UIDeath)
+    engine::AssetRef<engine::Template> m_winScreenPrefab;
 
     static GameUIManager* Instance();
     // Raised once the HUD exists.
@@ -63,7 +65,10 @@ public:
     UIGetBuff* GetBuffWindow() const;
     void OpenDeathWindow() override;
 
+    const Timer& WinScreenTimer() const { return m_winScreenTimer; }
+
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -76,6 +81,8 @@ private:
     engine::Subscription m_switchStart;
     engine::Subscription m_switchEnd;
     engine::Subscription m_lootFlyerRequested;
+    engine::Subscription m_levelCompleted;
+    Timer m_winScreenTimer;   // unscaled: from a won level to its win screen
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/characters/PlayerInput.h"
 #include "game/characters/UIJoystick.h"
@@ -42,7 +43,8 @@ std::string FormatLevelText(const std::string& format, int levelNumber) {
 void HUD::Describe(engine::Fields<HUD>& f) {
     f("m_parentOfAll", &HUD::m_parentOfAll)("m_textLevel", &HUD::m_textLevel)("m_levelFormat", &HUD::m_levelFormat)(
         "m_joystick", &HUD::m_joystick)("m_objDisableOnFirstInput", &HUD::m_objDisableOnFirstInput)(
-        "m_lootCountDisplays", &HUD::m_lootCountDisplays)("m_getBuffRVPrefab", &HUD::m_getBuffRVPrefab);
+        "m_lootCountDisplays", &HUD::m_lootCountDisplays)("m_getBuffRVPrefab", &HUD::m_getBuffRVPrefab)(
+        "m_levelSelectionPrefab", &HUD::m_levelSelectionPrefab)("m_buttonLevelSelection", &HUD::m_buttonLevelSelection);
 }
 
 HUD* HUD::Instance() { return CurrentHud().Get(); }
@@ -61,7 +63,19 @@ engine::Transform* HUD::GetLootTypeDisplayTransform(LootType lootType) const {
     return row ? row->FlyerTarget() : nullptr;
 }
 
-void HUD::Awake() { CurrentHud() = this; }
+void HUD::Awake() {
+    CurrentHud() = this;
+    if (engine::Button* button = m_buttonLevelSelection.Get()) {
+        m_levelSelectionClicked = button->OnClick.Subscribe([this] { OpenLevelSelection(); });
+    }
+}
+
+void HUD::OpenLevelSelection() {
+    UIManager* manager = UIManager::InstanceBase();
+    if (manager && m_levelSelectionPrefab) {
+        manager->ActivateUniqueUIElement(m_levelSelectionPrefab, UILifeTime::Permanent, false, manager->PopupWindowLayer());
+    }
+}
 
 void HUD::Start() {
     EventManager::AddListener(this, LoadingScenePrefabEvent::ID);
@@ -130,6 +144,10 @@ void HUD::Update() {
     if (engine::GameObject* parent = m_parentOfAll.Get()) {
         const bool shown = level->State() != LevelState::Dead && level->State() != LevelState::Won;
         if (parent->ActiveSelf() != shown) parent->SetActive(shown);
+    }
+    if (engine::Button* button = m_buttonLevelSelection.Get()) {
+        const bool peaceful = level->m_levelType == LevelType::Peaceful;
+        if (button->m_interactable != peaceful) button->SetInteractable(peaceful);
     }
     const int levelNumber = GameManager::CurrentLevelIndex() + 1;
     engine::Text* text = m_textLevel.Get();

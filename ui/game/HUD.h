@@ -2,12 +2,14 @@
 // The heads-up display: the level number, one loot counter row per loot kind, the player's joystick and a hint
 // that shows how to move until the first touch of each level. Its content hides while the level is lost or won.
 // It also runs the timed buff offer: after a random wait it opens the offer of a random buff over the player, and
-// the next wait starts once that offer has closed.
+// the next wait starts once that offer has closed. Its world-map button opens the level selection in peaceful levels.
 
 #include "core/IEventListener.h"
 #include "core/Timer.h"
 #include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
+#include "engine/content/Template.h"
+#include "engine/time/Event.h"
 #include "engine/scene/Ref.h"
 #include "game/shared/LootType.h"
 #include "ui/framework/UIElement.h"
@@ -16,6 +18,7 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class GameObject;
 class Text;
 class Transform;
@@ -38,6 +41,8 @@ public:
     engine::Ref<engine::GameObject> m_objDisableOnFirstInput;   // the hint, shown until the first touch
     std::vector<engine::Ref<LootCountDisplay>> m_lootCountDisplays;   // one per loot kind, in kind order
     engine::AssetRef<engine::Template> m_getBuffRVPrefab;             // the timed buff offer (UIRVGetBuff)
+    engine::AssetRef<engine::Template> m_levelSelectionPrefab;
+    engine::Ref<engine::Button> m_buttonLevelSelection;   // usable in peaceful levels only
 
     static HUD* Instance();
 
@@ -60,6 +65,9 @@ private:
     void UpdateFirstInputHint(const LevelManager& level);
     void StartBuffOfferTimer();
     void UpdateBuffOffer(const LevelManager& level);
+    void OpenLevelSelection();
+
+    engine::Subscription m_levelSelectionClicked;
 
     bool m_listening = false;
     int m_shownLevelNumber = 0;   // the level text is made again only when the number moves

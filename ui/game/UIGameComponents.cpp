@@ -8,13 +8,18 @@
 #include "ui/game/LootCountManager.h"
 #include "ui/game/SaveNotice.h"
 #include "ui/game/UILandscapePlacement.h"
+#include "ui/game/UILevelElement.h"
+#include "ui/game/UILevelSelection.h"
 #include "ui/game/UILootFlyer.h"
 #include "ui/game/UIBuffSlot.h"
 #include "ui/game/UIDeath.h"
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UIRVGetBuff.h"
+#include "ui/game/UINewWorldUnlocked.h"
 #include "ui/game/UIScreenOrientation.h"
 #include "ui/game/UIShowWhenFilling.h"
+#include "ui/game/UIWinScreen.h"
+#include "ui/game/UIWinScreen2.h"
 
 namespace game {
 
@@ -34,6 +39,11 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIRVGetBuff>("UIRVGetBuff");
     components.Register<UIDeath>("UIDeath");
     components.Register<DungeonDisplay>("DungeonDisplay");
+    components.Register<UILevelElement>("UILevelElement");
+    components.Register<UILevelSelection>("UILevelSelection");
+    components.Register<UIWinScreen>("UIWinScreen");
+    components.Register<UIWinScreen2>("UIWinScreen2");
+    components.Register<UINewWorldUnlocked>("UINewWorldUnlocked");
 }
 
 }  // namespace game
