@@ -41,8 +41,9 @@ void EnemyInput::Update() {
     if (m_retryIn > 0.f) m_retryIn -= engine::Time::Current().DeltaTime();
     const LevelManager* level = LevelManager::Instance();
     const engine::GameObject* player = level ? level->Player() : nullptr;
-    // Over a fallen hero the enemies stand and wait: the revival finds them where the hero fell.
-    if (!player || level->State() == LevelState::Dead) return;
+    // Over a fallen hero the enemies stand and wait (the revival finds them where the hero fell), and a won arena
+    // is not fought on.
+    if (!player || level->State() != LevelState::Playing) return;
     SetTargetPosition(player->GetTransform().Position());
     if (!m_hasPath) return;
     const bool ignoreY = GameConstants::enemyPathFindingIgnoreY;

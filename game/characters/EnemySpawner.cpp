@@ -39,6 +39,9 @@ WaveEvents& Waves() {
 constexpr std::string_view kEnemyComponents[] = {"EnemyInput", "CharacterStatus", "EnemyDeathHandler",
                                                  "CharacterMovement", "Rigidbody"};
 
+// Less than a frame: a scheduled wait ends in the frame that reaches its point, not in the one after.
+constexpr float kScheduleSlack = 1e-3f;
+
 // A spawn point is on the navmesh when a navmesh point lies this close below or beside it.
 constexpr float kSpawnPointReach = 2.f;
 
@@ -138,11 +141,19 @@ void EnemySpawner::Update() {
     if (m_isIntermission) m_intermissionTime = std::max(0.f, m_intermissionTime - engine::Time::Current().DeltaTime());
 }
 
+// Each wait runs to a point on the spawner's own schedule rather than for a span from when the last one ended, so
+// the frame a wait happens to end in never adds up over a wave: the k-th spawn comes k spawn delays after the first.
+engine::WaitAwaiter EnemySpawner::WaitScheduled(float seconds) {
+    m_schedule += seconds;
+    return engine::Wait(static_cast<float>(m_schedule - engine::Time::Current().GameTime()) - kScheduleSlack);
+}
+
 engine::Routine EnemySpawner::RunWaves() {
     m_spawned.clear();
+    m_schedule = engine::Time::Current().GameTime();
     LevelManager* level = LevelManager::Instance();
     engine::Transform* parent = level ? &level->GetTransform() : nullptr;
-    co_await engine::Wait(m_firstWaveDelay);
+    co_await WaitScheduled(m_firstWaveDelay);
     m_waitfor1stWave = false;
     for (size_t i = 0; i < m_waves.size(); ++i) {
         m_waveIndex = static_cast<int>(i);
@@ -152,16 +163,19 @@ engine::Routine EnemySpawner::RunWaves() {
         for (const EnemySpawnData& data : m_waves[i].enemySpawns) {
             for (const engine::Ref<engine::GameObject>& ref : data.spawnPoints) {
                 if (const engine::GameObject* point = ref.Get()) Spawn(data, point->GetTransform(), parent);
-                co_await engine::Wait(m_spawnDelay);
+                co_await WaitScheduled(m_spawnDelay);
             }
         }
-        if (!m_skipAllEnemiesDeadCheck) co_await engine::WaitUntil([this] { return AllSpawnedGone(); });
+        if (!m_skipAllEnemiesDeadCheck) {
+            co_await engine::WaitUntil([this] { return AllSpawnedGone(); });
+            m_schedule = engine::Time::Current().GameTime();
+        }
         m_spawned.clear();
         OnWaveEnd()(m_waveIndex);
         m_waveCleared = true;
         m_isIntermission = true;
         m_intermissionTime = i + 1 == m_waves.size() ? m_lastWaveEndTime : m_timeBetweensWaves;
-        co_await engine::Wait(m_intermissionTime);
+        co_await WaitScheduled(m_intermissionTime);
     }
     m_hasEnded = true;
 }

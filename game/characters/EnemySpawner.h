@@ -53,6 +53,7 @@ public:
 
 private:
     engine::Routine RunWaves();
+    engine::WaitAwaiter WaitScheduled(float seconds);
     void Spawn(const EnemySpawnData& data, const engine::Transform& point, engine::Transform* parent);
     bool AllSpawnedGone() const;
 
@@ -63,6 +64,7 @@ private:
     float m_intermissionTime = 0;
     bool m_isIntermission = false;
     std::vector<engine::Ref<engine::GameObject>> m_spawned;
+    double m_schedule = 0;   // game time the routine's next wait runs to
 };
 
 }  // namespace game
