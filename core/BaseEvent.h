@@ -3,7 +3,8 @@
 // to this constructor; a listener tests `id` and reads the payload through As<T>().
 //
 // Queued events are shared: the bus holds one until it is delivered or dropped, and a listener that wants the
-// event afterwards keeps shared_from_this() (for events made with make_shared, as every queued one is).
+// event afterwards keeps shared_from_this() (for events made with MakeEvent or make_shared, as every queued one
+// is).
 
 #include <cstdint>
 #include <memory>

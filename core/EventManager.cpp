@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cassert>
-#include <deque>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -16,9 +15,37 @@
 namespace game {
 
 struct EventManager::State {
+    // First in, first out, in storage kept from one frame to the next: queueing and draining take nothing from the
+    // heap once the queue has held its busiest frame.
+    class EventQueue {
+    public:
+        bool Empty() const { return m_head == m_items.size(); }
+        void Push(std::shared_ptr<BaseEvent> event) {
+            // Delivered events at the front make room before the storage would grow.
+            if (m_head > 0 && m_items.size() == m_items.capacity()) {
+                m_items.erase(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(m_head));
+                m_head = 0;
+            }
+            m_items.push_back(std::move(event));
+        }
+        std::shared_ptr<BaseEvent> Pop() {
+            std::shared_ptr<BaseEvent> event = std::move(m_items[m_head++]);
+            if (Empty()) Clear();
+            return event;
+        }
+        void Clear() {
+            m_items.clear();
+            m_head = 0;
+        }
+
+    private:
+        std::vector<std::shared_ptr<BaseEvent>> m_items;
+        std::size_t m_head = 0;   // the next to deliver
+    };
+
     // Node-based map: a list stays where it is while ids are added during a delivery that walks it.
     std::unordered_map<uint32_t, std::vector<IEventListener*>> m_listenerMap;
-    std::deque<std::shared_ptr<BaseEvent>> m_eventQueues[2];
+    EventQueue m_eventQueues[2];
     // Written before the lock is taken in Process, and read under it by senders on any thread.
     std::atomic<int> m_activeQueueIndex{0};
     std::recursive_mutex m_lockObj;
@@ -30,8 +57,8 @@ struct EventManager::State {
             State& s = GetState();
             std::lock_guard lock(s.m_lockObj);
             s.m_listenerMap.clear();
-            s.m_eventQueues[0].clear();
-            s.m_eventQueues[1].clear();
+            s.m_eventQueues[0].Clear();
+            s.m_eventQueues[1].Clear();
             s.m_activeQueueIndex = 0;
             s.m_clock = nullptr;
             s.m_deliveries = 0;
@@ -89,7 +116,7 @@ bool EventManager::QueueEvent(std::shared_ptr<BaseEvent> event) {
     State& s = GetState();
     std::lock_guard lock(s.m_lockObj);
     if (!s.m_listenerMap.contains(event->id)) return false;
-    s.m_eventQueues[s.m_activeQueueIndex.load(std::memory_order_relaxed)].push_back(std::move(event));
+    s.m_eventQueues[s.m_activeQueueIndex.load(std::memory_order_relaxed)].Push(std::move(event));
     return true;
 }
 
@@ -112,9 +139,8 @@ void EventManager::Process(double maxTime) {
 
     std::lock_guard lock(s.m_lockObj);
     auto& queue = s.m_eventQueues[index];
-    while (!queue.empty()) {
-        const std::shared_ptr<BaseEvent> event = std::move(queue.front());
-        queue.pop_front();
+    while (!queue.Empty()) {
+        const std::shared_ptr<BaseEvent> event = queue.Pop();
         auto found = s.m_listenerMap.find(event->id);
         if (found == s.m_listenerMap.end()) continue;
         Deliver(found->second, *event, s.m_deliveries);

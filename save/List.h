@@ -5,7 +5,8 @@
 // - a new list has capacity 0; an Add into a full list grows it to 4, then doubles it;
 // - every Add, Set and Clear counts one change (the counter wraps past INT_MAX); Clear keeps the capacity;
 // - a list read from a file keeps the capacity and counter it was stored with.
-// The capacity is only a number here: nothing is allocated for slots beyond the entries.
+// The capacity is only a number here: nothing is allocated for slots beyond the entries (except what
+// ReserveStorage asks for, which the file never sees).
 
 #include <algorithm>
 #include <cassert>
@@ -67,6 +68,16 @@ public:
     void Clear() {
         m_items.clear();
         CountChange();
+    }
+
+    void ReserveStorage(int count) { m_items.reserve(static_cast<std::size_t>(std::max(count, 0))); }
+
+    // Becomes a new list (no entries, capacity 0, no changes counted) in the storage it already has.
+    List& Renew() {
+        m_items.clear();
+        m_capacity = 0;
+        m_version = 0;
+        return *this;
     }
 
     bool Contains(const T& value) const { return std::find(m_items.begin(), m_items.end(), value) != m_items.end(); }

@@ -391,9 +391,16 @@ std::optional<List<int>> Members::IntList() { return m_mapper.IntList(*this); }
 
 }  // namespace
 
+SaveDataEncoder::SaveDataEncoder() : m_writer(schema::kLibraryName) {}
+
+std::span<const std::uint8_t> SaveDataEncoder::Encode(const SaveData& data) {
+    return m_writer.Write(schema::kSaveData, [&data](Writer& w) { WriteSaveData(w, data); });
+}
+
 std::vector<std::uint8_t> EncodeSaveData(const SaveData& data) {
-    Writer writer(schema::kLibraryName);
-    return writer.Write(schema::kSaveData, [&data](Writer& w) { WriteSaveData(w, data); });
+    SaveDataEncoder encoder;
+    const std::span<const std::uint8_t> bytes = encoder.Encode(data);
+    return {bytes.begin(), bytes.end()};
 }
 
 nrbf::Result<SaveData> DecodeSaveData(std::span<const std::uint8_t> stream) {

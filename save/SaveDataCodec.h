@@ -10,12 +10,28 @@
 
 #include "save/SaveData.h"
 #include "save/nrbf/Result.h"
+#include "save/nrbf/Writer.h"
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace game {
+
+// Encodes records one after another into the same buffers: the game saves through one, so that a save takes
+// nothing from the heap once the record has stopped growing.
+class SaveDataEncoder {
+public:
+    SaveDataEncoder();
+    // The buffers are no part of the value: a copy starts with its own.
+    SaveDataEncoder(const SaveDataEncoder&) : SaveDataEncoder() {}
+    SaveDataEncoder& operator=(const SaveDataEncoder&) { return *this; }
+    // The bytes stay valid until the next Encode.
+    std::span<const std::uint8_t> Encode(const SaveData& data);
+
+private:
+    nrbf::Writer m_writer;
+};
 
 std::vector<std::uint8_t> EncodeSaveData(const SaveData& data);
 nrbf::Result<SaveData> DecodeSaveData(std::span<const std::uint8_t> stream);

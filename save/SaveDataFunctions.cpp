@@ -17,14 +17,17 @@ SavePaths SaveDataFunctions::MakePaths(const std::filesystem::path& persistentDa
 }
 
 bool SaveDataFunctions::Save(const SaveData& saveData, const std::filesystem::path& folderPath,
-                             const std::filesystem::path& filePath, std::string* failureText) {
+                             const std::filesystem::path& filePath, std::string* failureText,
+                             SaveDataEncoder* encoder) {
     std::error_code error;
     std::filesystem::create_directories(folderPath, error);
     std::optional<std::string> failure;
     if (error) {
         failure = "create folder " + folderPath.string() + ": " + error.message();
     } else {
-        failure = FileIo::WriteAtomically(filePath, EncodeSaveData(saveData));
+        std::optional<SaveDataEncoder> ownEncoder;
+        if (!encoder) encoder = &ownEncoder.emplace();
+        failure = FileIo::WriteAtomically(filePath, encoder->Encode(saveData));
     }
     if (failure) {
         engine::Log::Error("Failed to write save data file! exception: {}", *failure);

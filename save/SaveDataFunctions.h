@@ -11,6 +11,8 @@
 
 namespace game {
 
+class SaveDataEncoder;
+
 struct SavePaths {
     std::filesystem::path folderPath;
     std::filesystem::path filePath;
@@ -25,9 +27,10 @@ public:
     // Writes the record, creating the folder if needed. The file is replaced atomically, so a failed or
     // interrupted write leaves the previous file as it was. On failure logs
     // "Failed to write save data file! exception: {what failed}" and returns false (`failure`, if given, is set
-    // to what failed).
+    // to what failed). `encoder`, if given, is the one whose buffers the bytes are made in.
     static bool Save(const SaveData& saveData, const std::filesystem::path& folderPath,
-                     const std::filesystem::path& filePath, std::string* failure = nullptr);
+                     const std::filesystem::path& filePath, std::string* failure = nullptr,
+                     SaveDataEncoder* encoder = nullptr);
 
     // The record in the file, or nothing when the file is missing, unreadable or malformed (no message).
     static std::optional<SaveData> Load(const std::filesystem::path& filePath);

@@ -215,7 +215,20 @@ engine::Vector2 AutoplayInput::SteerTowards(const engine::Vector3& from, const e
     return length > 1e-4f ? direction / length : engine::Vector2(0.f, 0.f);
 }
 
+// A full-screen ad covers the stick: while one is on screen the hero stands, as under a player who watches it (and
+// a buff offer stays open under it). A request still waiting for its display (which may keep failing) covers
+// nothing.
+bool AutoplayInput::IsWatchingAnAd() {
+    const GameManager* manager = GameManager::Instance();
+    const IAdMediationManager* ads = manager ? manager->m_adMediationManager.Get() : nullptr;
+    return ads && ads->State() == AdMediationState::AdShowing;
+}
+
 void AutoplayInput::Update() {
+    if (IsWatchingAnAd()) {
+        m_steer = {0.f, 0.f};
+        return;
+    }
     const float dt = engine::Time::Current().DeltaTime();
     const engine::Vector3 from = GetTransform().Position();
     m_fight.AnswerDeathWindow(engine::Time::Current().UnscaledDeltaTime());

@@ -6,8 +6,8 @@
 // (once it carries what the construction still needs, or nothing is left to harvest), the nearest reachable
 // resource (standing at it lets the axe swing), and, with every construction finished, the nearest open exit that
 // leads on (a side trip into the dungeon only when none does; never back).
-// It only reads the level and returns a steering vector; the game does the rest. When it makes no headway it
-// sidesteps in a direction drawn from its seeded generator.
+// It only reads the level and returns a steering vector; the game does the rest. It stands still while a
+// full-screen ad plays. When it makes no headway it sidesteps in a direction drawn from its seeded generator.
 
 #include "app/tallowmere/AutoplayFight.h"
 #include "engine/app/EngineSystem.h"
@@ -47,6 +47,7 @@ private:
     engine::Vector2 SteerTowards(const engine::Vector3& from, const engine::Vector3& to);
 
     bool IsIgnored(const engine::Component& object) const;
+    static bool IsWatchingAnAd();
     // Buff pick-ups lying in the scene, each decided once; one it passes over is left alone.
     const std::vector<BuffTrigger*>& BuffPickups();
 

@@ -66,12 +66,12 @@ protected:
     bool RunUntil(const std::function<bool()>& condition, float seconds) {
         return Engine().RunUntil(condition, static_cast<int>(seconds * 60));
     }
-    void LaunchAndReady() {
+    void LaunchAndReady(bool adsLoad = true) {
         Launch();
         dynamic_cast<sdk::LocalAdMediationSdk&>(sdk::SdkServices::Find()->AdMediation()).SetView(&m_viewer);
         ASSERT_TRUE(RunUntil([] { return GameManager::IsInitialized(); }, 30));
         // The rewarded ad has loaded: the offer's button can be pressed once it shows.
-        ASSERT_TRUE(RunUntil([] { return Ads() && Ads()->IsAdReady(1); }, 10));
+        if (adsLoad) ASSERT_TRUE(RunUntil([] { return Ads() && Ads()->IsAdReady(1); }, 10));
         Engine().RunFrames(60);   // the trees settle on the ground
     }
     static engine::GameObject& Player() { return *GameManager::CurrentLevel()->Player(); }
@@ -205,6 +205,47 @@ TEST_F(BuffScenario, ABuffRunsOnUnscaledTimeAndSurvivesARestart) {
     EXPECT_LE(restored->timeLeft, saved);
     EXPECT_GT(restored->timeLeft, saved - 1.5f) << "the closed game did not count down";
     EXPECT_TRUE(Status().GetBuff(type));
+}
+
+TEST_F(BuffScenario, WithoutAnAdToFillTheOfferOpensButItsButtonCannotBePressed) {
+    m_options.adFillRate = 0;
+    LaunchAndReady(false);
+    BuffTrigger* pickup = FellTreesUntilAPickupDrops();
+    ASSERT_NE(pickup, nullptr);
+    WalkInto(*pickup);
+    UIGetBuff* offer = Offer();
+    ASSERT_NE(offer, nullptr) << "the game plays on and offers the pick-up";
+    Engine().RunFrames(300);
+    GameRewardedAdButton& watch = *offer->m_rvButtonGetBuff;
+    EXPECT_FALSE(watch.GetButton()->IsInteractable()) << "its not-ready look";
+    watch.GetButton()->Press();
+    Engine().RunFrames(60);
+    EXPECT_FALSE(watch.IsWaitingOnAd());
+    EXPECT_EQ(m_viewer.m_opened, 0);
+    EXPECT_FALSE(Status().HasAnyBuff());
+    offer->m_buttonClose->Press();
+    Engine().RunFrames(60);
+    EXPECT_EQ(Offer(), nullptr) << "closing is always possible";
+}
+
+// The timed offer comes after the tuning's random wait; pressing its button holds its countdown with 5 s more
+// while the ad plays, and a watched ad grants the offered buff.
+TEST_F(BuffScenario, TheTimedOfferHoldsItsCountdownWhileItsAdPlaysAndGrantsItsBuff) {
+    LaunchAndReady();
+    ASSERT_TRUE(RunUntil([] { return HUD::Instance()->BuffOffer() != nullptr; }, 100)) << "within the longest wait";
+    UIRVGetBuff& offer = *HUD::Instance()->BuffOffer();
+    ASSERT_TRUE(RunUntil([&] { return offer.m_rvButtonGetBuff->CanBePressed(); }, 2));
+    const float before = offer.TimeLeft();
+    offer.m_rvButtonGetBuff->GetButton()->Press();
+    Engine().RunFrames(1);
+    EXPECT_TRUE(offer.IsCountdownHeld());
+    EXPECT_NEAR(offer.TimeLeft(), before + UIRVGetBuff::kAdExtraTime, 0.05f);
+    Engine().RunFrames(600);   // longer than the offer's own time; the ad plays on
+    EXPECT_NEAR(offer.TimeLeft(), before + UIRVGetBuff::kAdExtraTime, 0.05f);
+    const BuffType offered = offer.OfferedType();
+    ASSERT_TRUE(RunUntil([&] { return Status().GetBuff(offered).has_value(); }, 20)) << "the watched ad grants it";
+    Engine().RunFrames(60);
+    EXPECT_EQ(HUD::Instance()->BuffOffer(), nullptr);
 }
 
 }  // namespace

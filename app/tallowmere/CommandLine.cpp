@@ -83,7 +83,8 @@ const char* CommandLineHelp() {
            "  --ad-load-failure-rate R  share of ad loads that fail, 0 to 1 (default 0)\n"
            "  --ad-show-failure-rate R  share of ad displays that fail, 0 to 1 (default 0)\n"
            "  --ad-length S          seconds a full-screen ad runs (default 15)\n"
-           "  --ad-test-variable NAME=VALUE  a remote test variable the ad service hands out (up to 32)\n";
+           "  --ad-test-variable NAME=VALUE  a remote test variable the ad service hands out (up to 32)\n"
+           "  --alloc-causes N       list the N call stacks that allocate most in steady level frames\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -110,6 +111,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto n = v ? ParseInteger(*v, 1, 100'000'000) : std::nullopt;
             if (!n) return fail("expected a number of frames from 1");
             options.frames = static_cast<int>(*n);
+        } else if (arg == "--alloc-causes") {
+            const std::string* v = value();
+            const auto n = v ? ParseInteger(*v, 1, 1000) : std::nullopt;
+            if (!n) return fail("expected a number of call stacks from 1 to 1000");
+            options.allocCauses = static_cast<int>(*n);
         } else if (arg == "--ads-init-delay") {
             const std::string* v = value();
             const auto ms = v ? ParseSeconds(*v) : std::nullopt;

@@ -34,6 +34,7 @@ struct CommandLine {
     float adLength = 15;
     // Remote test variables the local ad network hands out (--ad-test-variable NAME=VALUE, repeatable).
     std::vector<std::pair<std::string, std::string>> adTestVariables;
+    int allocCauses = 0;                  // call stacks of steady-frame allocations to list at the end
 };
 
 struct CommandLineResult {

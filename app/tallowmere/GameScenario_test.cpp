@@ -26,6 +26,7 @@
 #include "game/economy/TreeObject.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "engine/ui/Canvas.h"
 #include "game/flow/LoadingPanel.h"
 #include "game/shared/NumberFormat.h"
 #include "save/SaveDataFunctions.h"
@@ -772,6 +773,17 @@ TEST_F(GameScenario, AnUnreadableSaveIsKeptAsideAndThePlayerIsToldOnScreen) {
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->ActiveInHierarchy());
     EXPECT_THAT(notice->m_text->GetText(), ::testing::HasSubstr("kept as Tallowmere.dat.bad1"));
+    // Readable whatever else shows: its canvas draws after the windows' (the consent dim and dialog among them)
+    // and the loading panel's.
+    const engine::Canvas* noticeCanvas = notice->GetGameObject().GetComponentInParent<engine::Canvas>();
+    ASSERT_NE(noticeCanvas, nullptr);
+    const engine::Canvas* windows = GameUIManager::Instance()->GetCanvas();
+    const LoadingPanel* loading = Engine().GetWorld().FindObjectOfType<LoadingPanel>();
+    ASSERT_NE(windows, nullptr);
+    EXPECT_GT(noticeCanvas->m_sortOrder, windows->m_sortOrder);
+    if (loading) {
+        EXPECT_GT(noticeCanvas->m_sortOrder, loading->GetGameObject().GetComponent<engine::Canvas>()->m_sortOrder);
+    }
     EXPECT_TRUE(RunUntil([&] { return !panel->ActiveSelf(); }, 10));   // a passing notice goes by itself
     m_session->Quit();
     EXPECT_TRUE(SavedRecord());

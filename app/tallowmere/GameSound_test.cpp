@@ -1,5 +1,5 @@
 // What the shipped game sounds like: a minute of headless autoplay captured to a WAV keeps its headroom and has no
-// DC offset, and each loot kind is picked up with a sound of its own.
+// DC offset, each loot kind is picked up with a sound of its own, and the gold counter ticks as it counts up.
 #include "app/tallowmere/GameSession.h"
 #include "audio/AudioManager.h"
 #include "engine/content/Instantiate.h"
@@ -9,9 +9,12 @@
 #include "game/economy/Loot.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
+#include "game/flow/LevelManager.h"
+#include "game/shared/ILootHolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <stdlib.h>
@@ -94,19 +97,55 @@ struct PickupCase {
     const char* sound;
 };
 
-// The default is wood's sound: a loot template that does not name its own plays wood's for every kind.
-TEST_F(GameSound, EachLootKindIsPickedUpWithItsOwnSound) {
+// The session as a player starts it, up to the first level's play.
+void StartShippedGame(std::unique_ptr<GameSession>& session, const fs::path& root) {
     CommandLine options;
     options.headless = true;
     options.fastBoot = true;
     options.consent = "accept";
-    options.dataDir = (m_root / "data").string();
+    options.dataDir = (root / "data").string();
     engine::Layers::ResetToDefaults();
     engine::ProcessState::ResetAll();
-    m_session = std::make_unique<GameSession>(options);
-    ASSERT_TRUE(m_session->Start());
-    ASSERT_TRUE(m_session->GetEngine().RunUntil([] { return GameManager::IsInitialized(); }, 30 * 60));
+    session = std::make_unique<GameSession>(options);
+    ASSERT_TRUE(session->Start());
+    ASSERT_TRUE(session->GetEngine().RunUntil([] { return GameManager::IsInitialized(); }, 30 * 60));
+}
 
+// The most one-shots sounding at once over the frames, above those sounding before them.
+size_t MostNewOneShots(engine::Engine& engine, const AudioManager& audio, int frames) {
+    const size_t before = audio.OneShotCount();
+    size_t most = 0;
+    for (int i = 0; i < frames; ++i) {
+        engine.Frame();
+        most = std::max(most, audio.OneShotCount() > before ? audio.OneShotCount() - before : 0);
+    }
+    return most;
+}
+
+// The gold counter counts up to a new amount in a few steps and is heard doing so. Nothing else sounds
+// meanwhile: the player stands still and loot is added without pickup feedback.
+TEST_F(GameSound, TheGoldCounterTicksAsItCountsUp) {
+    StartShippedGame(m_session, m_root);
+    engine::Engine& engine = m_session->GetEngine();
+    const AudioManager* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(audio->GetSoundData("currency_added_tick"), nullptr);
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    ILootHolder* holder = level->PlayerLootHolder();
+    ASSERT_NE(holder, nullptr);
+    MostNewOneShots(engine, *audio, 120);
+
+    EXPECT_EQ(MostNewOneShots(engine, *audio, 60), 0u) << "silent while nothing changes";
+    holder->AddLoot(LootType::Gold, 40, false, std::nullopt, std::nullopt, false, true);
+    EXPECT_GT(MostNewOneShots(engine, *audio, 60), 0u) << "ticks while counting up";
+    holder->AddLoot(LootType::Wood, 3, false, std::nullopt, std::nullopt, false, true);
+    EXPECT_EQ(MostNewOneShots(engine, *audio, 60), 0u) << "only the gold counter ticks";
+}
+
+// The default is wood's sound: a loot template that does not name its own plays wood's for every kind.
+TEST_F(GameSound, EachLootKindIsPickedUpWithItsOwnSound) {
+    StartShippedGame(m_session, m_root);
     const GameManagerData* data = GameManager::Data();
     ASSERT_NE(data, nullptr);
     const AudioManager* audio = AudioManager::Instance();

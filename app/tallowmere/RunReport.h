@@ -24,6 +24,8 @@ public:
     void AfterFrame(const engine::Engine& engine, uint64_t allocations);
 
     const engine::FrameStats& Stats() const { return m_stats; }
+    // Whether the coming frame counts as steady, unless a switch starts during it.
+    bool NextFrameSteady() const { return m_settledFrames >= kWarmupFrames; }
     // " level_frames=… p50_ms=… p99_ms=… worst_ms=… worst_frame=… worst_cause=\"…\" allocs_per_frame=…
     // allocating_frames=…/…", the tail of the summary line.
     std::string Summary() const;

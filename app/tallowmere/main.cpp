@@ -8,6 +8,7 @@
 #include "app/tallowmere/RunReport.h"
 #include "app/tallowmere/UIGallery.h"
 #include "core/EventManager.h"
+#include "engine/app/allocation/AllocationCauses.h"
 #include "engine/app/allocation/AllocationCounter.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -91,6 +92,7 @@ int Run(const game::CommandLine& options) {
     game::RunReport report;
     const auto afterFrame = [&] {
         report.AfterFrame(engine, engine::AllocationCount());
+        if (options.allocCauses > 0) engine::RecordAllocationCauses(report.NextFrameSteady());
         return !s_signals;
     };
     if (window) {
@@ -110,6 +112,7 @@ int Run(const game::CommandLine& options) {
         render->RequestCapture(engine.GetTime().FrameCount() + 1);
         engine.Frame();
     }
+    if (options.allocCauses > 0) engine::WriteAllocationCauses(stderr, options.allocCauses);
     session.Quit();
 
     if (!options.screenshot.empty()) {

@@ -69,7 +69,7 @@ void AddCollider(const Collider& collider, NavArea area, NavMeshSource& out) {
 }  // namespace
 
 void ColliderGeometryProvider::Collect(World& world, int scene, uint32_t walkableLayers, NavMeshSource& out) {
-    std::vector<Collider*> colliders;
+    std::vector<Collider*>& colliders = m_colliders;
     for (Transform* root : world.RootsOf(scene)) {
         colliders.clear();
         root->GetGameObject().GetComponentsInChildren(colliders, /*includeInactive=*/true);

@@ -5,11 +5,18 @@
 
 #include "engine/navigation/INavGeometryProvider.h"
 
+#include <vector>
+
 namespace engine {
+
+class Collider;
 
 class ColliderGeometryProvider final : public INavGeometryProvider {
 public:
     void Collect(World& world, int scene, uint32_t walkableLayers, NavMeshSource& out) override;
+
+private:
+    std::vector<Collider*> m_colliders;   // kept between rebakes
 };
 
 }  // namespace engine

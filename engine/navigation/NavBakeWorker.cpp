@@ -56,7 +56,7 @@ void NavBakeWorker::Run() {
         m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
         if (m_stopping) return;
         m_running = std::move(m_queue.front());
-        m_queue.pop_front();
+        m_queue.erase(m_queue.begin());
         const std::shared_ptr<Job> job = m_running;
         lock.unlock();
         NavBakeResult result;

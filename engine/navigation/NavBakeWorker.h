@@ -10,12 +10,12 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -29,7 +29,8 @@ public:
         Job(const NavMeshBuildSettings& s, NavMeshSource g, uint64_t hash)
             : settings(s), source(std::move(g)), inputHash(hash) {}
         const NavMeshBuildSettings settings;
-        const NavMeshSource source;
+        // The worker reads it until the result is set; after that the owner may take its storage back.
+        NavMeshSource source;
         const uint64_t inputHash;
         std::atomic<bool> cancel{false};
 
@@ -58,7 +59,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_finished;
-    std::deque<std::shared_ptr<Job>> m_queue;
+    std::vector<std::shared_ptr<Job>> m_queue;   // oldest first
     std::shared_ptr<Job> m_running;
     bool m_stopping = false;
     std::thread m_thread;   // last: it starts once everything it reads exists

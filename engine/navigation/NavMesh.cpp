@@ -28,8 +28,15 @@ float NavPath::Length() const {
 }
 
 NavMesh::NavMesh(std::shared_ptr<const NavMeshData> data)
-    : m_data(std::move(data)), m_query(dtAllocNavMeshQuery(), dtFreeNavMeshQuery),
-      m_filter(std::make_unique<dtQueryFilter>()), m_polygons(kMaxPathPolygons), m_straight(kMaxCorners * 3) {
+    : m_query(dtAllocNavMeshQuery(), dtFreeNavMeshQuery), m_filter(std::make_unique<dtQueryFilter>()),
+      m_polygons(kMaxPathPolygons), m_straight(kMaxCorners * 3) {
+    Reset(std::move(data));
+}
+
+void NavMesh::Reset(std::shared_ptr<const NavMeshData> data) {
+    m_data = std::move(data);
+    // Detour keeps the query's search nodes when there are enough of them already.
+    if (!m_query) m_query.reset(dtAllocNavMeshQuery());
     if (m_query && dtStatusFailed(m_query->init(&m_data->Mesh(), kSearchNodes))) m_query.reset();
     const NavMeshBuildSettings& s = m_data->Settings();
     const float across = std::max(2.f * s.agentRadius, 2.f * s.cellSize);
@@ -86,7 +93,8 @@ NavPathStatus NavMesh::CalculatePath(const Vector3& from, const Vector3& to, Nav
                                        &corners, kMaxCorners, 0);
     if (dtStatusFailed(status) || corners == 0) return path.status;
     if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) partial = true;
-    path.corners.reserve(static_cast<size_t>(corners));
+    // Room for the longest path at once, so a path kept by its caller never grows again.
+    path.corners.reserve(static_cast<size_t>(kMaxCorners));
     for (int i = 0; i < corners; ++i) {
         path.corners.emplace_back(m_straight[i * 3], m_straight[i * 3 + 1], m_straight[i * 3 + 2]);
     }

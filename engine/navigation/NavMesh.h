@@ -48,6 +48,9 @@ public:
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
+    // Serves another navmesh in the storage this one has (its search scratch and nodes).
+    void Reset(std::shared_ptr<const NavMeshData> data);
+
     const NavMeshData& Data() const { return *m_data; }
     const std::shared_ptr<const NavMeshData>& SharedData() const { return m_data; }
 

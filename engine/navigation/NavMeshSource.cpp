@@ -58,11 +58,13 @@ size_t NavMeshSource::AddMesh(NavArea area, std::span<const Vector3> vertices, s
                               const Matrix4& toWorld, std::string_view owner) {
     Triangles& out = Of(area);
     const size_t firstIndex = out.indices.size();
-    std::vector<Vector3> world(vertices.size());
+    std::vector<Vector3>& world = m_worldScratch;
+    world.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) world[i] = Vector3(toWorld * Vector4(vertices[i], 1.f));
 
     // Only vertices some kept triangle uses are copied, so a mesh that is mostly bad adds little.
-    std::vector<int> remap(vertices.size(), -1);
+    std::vector<int>& remap = m_remapScratch;
+    remap.assign(vertices.size(), -1);
     size_t rejected = indices.size() % 3 != 0 ? 1 : 0;
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         const uint32_t i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
@@ -126,10 +128,23 @@ bool NavMeshSource::AddBox(NavArea area, const Vector3& center, const Vector3& s
     return true;
 }
 
+// The storage stays: a source is refilled at every rebake.
 void NavMeshSource::Clear() {
-    m_walkable = {};
-    m_obstacles = {};
+    for (Triangles* triangles : {&m_walkable, &m_obstacles}) {
+        triangles->vertices.clear();
+        triangles->indices.clear();
+    }
     m_volumes.clear();
+}
+
+void NavMeshSource::ReserveLike(const NavMeshSource& other) {
+    m_walkable.vertices.reserve(other.m_walkable.vertices.size());
+    m_walkable.indices.reserve(other.m_walkable.indices.size());
+    m_obstacles.vertices.reserve(other.m_obstacles.vertices.size());
+    m_obstacles.indices.reserve(other.m_obstacles.indices.size());
+    m_volumes.reserve(other.m_volumes.size());
+    m_worldScratch.reserve(other.m_worldScratch.capacity());
+    m_remapScratch.reserve(other.m_remapScratch.capacity());
 }
 
 uint64_t NavMeshSource::Hash() const {

@@ -43,6 +43,8 @@ public:
     bool AddBox(NavArea area, const Vector3& center, const Vector3& size, const Matrix4& toWorld,
                 std::string_view owner);
     void Clear();
+    // Room for as much geometry as `other` holds, so refilling with about as much takes nothing more.
+    void ReserveLike(const NavMeshSource& other);
 
     const Triangles& Walkable() const { return m_walkable; }
     const Triangles& Obstacles() const { return m_obstacles; }
@@ -56,6 +58,9 @@ private:
     Triangles m_walkable;
     Triangles m_obstacles;
     std::vector<Volume> m_volumes;
+    // AddMesh's working lists, kept so that refilling a source takes nothing from the heap.
+    std::vector<Vector3> m_worldScratch;
+    std::vector<int> m_remapScratch;
 };
 
 // A fast 64-bit digest of bytes, chained through `seed` (not for security: cache keys only).

@@ -23,6 +23,8 @@ NavMeshId NavigationSystem::BakeAndRegister(World& world, int scene, const NavMe
     }
     m_source.Clear();
     m_provider->Collect(world, scene, walkableLayers, m_source);
+    // The level's rebakes during play collect about as much: their storage is sized now, while it loads.
+    if (m_spareSources.empty()) m_spareSources.emplace_back().ReserveLike(m_source);
     return Register(m_builder.Bake(settings, m_source));
 }
 
@@ -33,11 +35,17 @@ NavBakeId NavigationSystem::StartBake(World& world, int scene, const NavMeshBuil
         return 0;
     }
     NavMeshSource source;
+    if (!m_spareSources.empty()) {
+        source = std::move(m_spareSources.back());
+        m_spareSources.pop_back();
+        source.Clear();
+    }
     m_provider->Collect(world, scene, walkableLayers, source);
     const uint64_t hash = NavMeshBuilder::InputHash(settings, source);
     PendingBake bake{m_nextBakeId++, nullptr, std::nullopt};
     if (auto cached = m_builder.FindCached(hash, settings)) {
         bake.outcome = Register(std::move(cached));
+        m_spareSources.push_back(std::move(source));
     } else {
         m_builder.NoteBake();
         bake.job = Worker().Submit(settings, std::move(source), hash);
@@ -60,6 +68,7 @@ NavMeshId NavigationSystem::AwaitBake(NavBakeId id) {
     if (it == m_bakes.end()) return 0;
     if (it->job) {
         NavBakeResult result = m_worker->AwaitResult(*it->job);
+        TakeBackSource(*it->job);
         it->job.reset();
         Complete(*it, std::move(result));
     }
@@ -84,6 +93,7 @@ void NavigationSystem::Finish(PendingBake& bake) {
     if (!bake.job) return;
     std::optional<NavBakeResult> result = m_worker->TakeResult(*bake.job);
     if (!result) return;
+    TakeBackSource(*bake.job);
     bake.job.reset();
     Complete(bake, std::move(*result));
 }
@@ -94,6 +104,11 @@ void NavigationSystem::Complete(PendingBake& bake, NavBakeResult result) {
     bake.outcome = Register(std::move(result.data));
 }
 
+void NavigationSystem::TakeBackSource(NavBakeWorker::Job& job) {
+    constexpr size_t kKeptSources = 2;
+    if (m_spareSources.size() < kKeptSources) m_spareSources.push_back(std::move(job.source));
+}
+
 NavBakeWorker& NavigationSystem::Worker() {
     if (!m_worker) m_worker = std::make_unique<NavBakeWorker>(m_bakeFunction);
     return *m_worker;
@@ -102,13 +117,23 @@ NavBakeWorker& NavigationSystem::Worker() {
 NavMeshId NavigationSystem::Register(std::shared_ptr<const NavMeshData> data) {
     if (!data) return 0;
     const NavMeshId id = m_nextId++;
-    m_registered.push_back(Entry{id, std::make_unique<NavMesh>(std::move(data))});
+    std::unique_ptr<NavMesh> mesh;
+    if (m_spareMeshes.empty()) {
+        mesh = std::make_unique<NavMesh>(std::move(data));
+    } else {
+        mesh = std::move(m_spareMeshes.back());
+        m_spareMeshes.pop_back();
+        mesh->Reset(std::move(data));
+    }
+    m_registered.push_back(Entry{id, std::move(mesh)});
     return id;
 }
 
 bool NavigationSystem::Unregister(NavMeshId id) {
     auto it = std::find_if(m_registered.begin(), m_registered.end(), [id](const Entry& e) { return e.id == id; });
     if (it == m_registered.end()) return false;
+    constexpr size_t kKeptMeshes = 2;
+    if (m_spareMeshes.size() < kKeptMeshes) m_spareMeshes.push_back(std::move(it->mesh));
     m_registered.erase(it);
     return true;
 }

@@ -83,6 +83,8 @@ private:
     };
     void Finish(PendingBake& bake);
     void Complete(PendingBake& bake, NavBakeResult result);
+    // Keeps a finished job's geometry storage for the next bake.
+    void TakeBackSource(NavBakeWorker::Job& job);
     NavBakeWorker& Worker();
 
     NavMeshBuilder m_builder;
@@ -90,6 +92,10 @@ private:
     std::vector<Entry> m_registered;   // in registration order
     NavMeshId m_nextId = 1;
     NavMeshSource m_source;   // reused between bakes
+    // Storage of earlier bakes kept for the next ones, so a rebake during play takes little from the heap: the
+    // geometry of finished background bakes and the query state of unregistered navmeshes.
+    std::vector<NavMeshSource> m_spareSources;
+    std::vector<std::unique_ptr<NavMesh>> m_spareMeshes;
     NavBakeFunction m_bakeFunction;
     NavBakeWait m_bakeWait;
     std::vector<PendingBake> m_bakes;

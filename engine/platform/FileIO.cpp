@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -13,8 +16,20 @@ namespace engine {
 
 namespace {
 
+std::string Describe(const char* action, const char* path, int error) {
+    return std::string(action) + " " + path + ": " + std::strerror(error);
+}
+
 std::string Describe(const char* action, const std::filesystem::path& path, int error) {
-    return std::string(action) + " " + path.string() + ": " + std::strerror(error);
+    return Describe(action, path.c_str(), error);
+}
+
+// A path built on the stack: an atomic write in the middle of play (a save) takes nothing from the heap.
+using PathText = std::array<char, PATH_MAX + 8>;
+
+bool TemporaryNameOf(const std::filesystem::path& target, PathText& out) {
+    const int length = std::snprintf(out.data(), out.size(), "%s.tmp", target.c_str());
+    return length >= 0 && static_cast<size_t>(length) < out.size();
 }
 
 // Closes the descriptor on every path out.
@@ -49,14 +64,45 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-void FlushFolderOf(const std::filesystem::path& path) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void FlushFolderOf(const char* path) {
+    PathText folder {};
+    const char* slash = std::strrchr(path, '/');
+    const size_t length = slash == nullptr ? 0 : slash == path ? 1 : static_cast<size_t>(slash - path);
+    if (length == 0) {
+        folder[0] = '.';
+    } else if (length < folder.size()) {
+        std::memcpy(folder.data(), path, length);
+    } else {
+        return;
+    }
+    Descriptor directory(::open(folder.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() >= 0) ::fsync(directory.Get());
 }
 
-int CreateExclusive(const std::filesystem::path& path) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+void FlushFolderOf(const std::filesystem::path& path) { FlushFolderOf(path.c_str()); }
+
+int CreateExclusive(const char* path) {
+    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+std::optional<std::string> WriteTemporaryAt(const char* temporary, std::string_view bytes) {
+    int fd = CreateExclusive(temporary);
+    // What is there is a leftover or was planted: only its name is removed, never what a link points at.
+    if (fd < 0 && errno == EEXIST && ::unlink(temporary) == 0) fd = CreateExclusive(temporary);
+    Descriptor file(fd);
+    if (file.Get() < 0) return Describe("create", temporary, errno);
+    if (!WriteAll(file.Get(), bytes)) return Describe("write", temporary, errno);
+    if (::fsync(file.Get()) != 0) return Describe("flush", temporary, errno);
+    if (file.Close() != 0) return Describe("close", temporary, errno);
+    return std::nullopt;
+}
+
+std::optional<std::string> ReplaceWithTemporaryAt(const char* temporary, const char* target) {
+    if (::rename(temporary, target) != 0) return Describe("rename onto", target, errno);
+    // The rename is done and the new file complete; flushing the folder only makes the rename durable, so a
+    // folder that cannot be opened or flushed does not fail the write.
+    FlushFolderOf(target);
+    return std::nullopt;
 }
 
 // No error past here is worth more than the rename itself: the kept copy is flushed when it can be opened.
@@ -71,26 +117,35 @@ void FlushKept(const std::filesystem::path& kept) {
 
 ReadResult ReadFileBounded(const std::filesystem::path& path, size_t maxBytes) {
     ReadResult result;
+    ReadFileBounded(path, maxBytes, result);
+    return result;
+}
+
+void ReadFileBounded(const std::filesystem::path& path, size_t maxBytes, ReadResult& result) {
+    result.status = ReadStatus::Failed;
+    result.bytes.clear();
+    result.error.clear();
     // Non-blocking so that opening a FIFO returns at once; without following, so a link is refused like a FIFO.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0) {
         const int error = errno;
         result.status = error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
         result.error = error == ELOOP ? "a link, not a regular file" : std::strerror(error);
-        return result;
+        return;
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         result.error = "not a regular file";
-        return result;
+        return;
     }
     if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
         result.status = ReadStatus::TooLarge;
         result.error = "larger than " + std::to_string(maxBytes) + " bytes";
-        return result;
+        return;
     }
-    // The size may change while reading: read up to one byte past the limit to notice growth.
-    result.bytes.resize(static_cast<size_t>(info.st_size) + 1);
+    // The size may change while reading: read up to one byte past the limit to notice growth. Kernel tables
+    // report no size, so a kept buffer is used whole.
+    result.bytes.resize(std::max(static_cast<size_t>(info.st_size) + 1, std::min(result.bytes.capacity(), maxBytes + 1)));
     size_t used = 0;
     while (used < result.bytes.size()) {
         const ssize_t n = ::read(file.Get(), result.bytes.data() + used, result.bytes.size() - used);
@@ -98,7 +153,7 @@ ReadResult ReadFileBounded(const std::filesystem::path& path, size_t maxBytes) {
         if (n < 0) {
             result.error = std::strerror(errno);
             result.bytes.clear();
-            return result;
+            return;
         }
         if (n == 0) break;
         used += static_cast<size_t>(n);
@@ -108,11 +163,10 @@ ReadResult ReadFileBounded(const std::filesystem::path& path, size_t maxBytes) {
         result.status = ReadStatus::TooLarge;
         result.error = "larger than " + std::to_string(maxBytes) + " bytes";
         result.bytes.clear();
-        return result;
+        return;
     }
     result.bytes.resize(used);
     result.status = ReadStatus::Ok;
-    return result;
 }
 
 std::filesystem::path TemporaryPath(const std::filesystem::path& target) {
@@ -122,31 +176,20 @@ std::filesystem::path TemporaryPath(const std::filesystem::path& target) {
 }
 
 std::optional<std::string> WriteTemporary(const std::filesystem::path& temporary, std::string_view bytes) {
-    int fd = CreateExclusive(temporary);
-    // What is there is a leftover or was planted: only its name is removed, never what a link points at.
-    if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0) fd = CreateExclusive(temporary);
-    Descriptor file(fd);
-    if (file.Get() < 0) return Describe("create", temporary, errno);
-    if (!WriteAll(file.Get(), bytes)) return Describe("write", temporary, errno);
-    if (::fsync(file.Get()) != 0) return Describe("flush", temporary, errno);
-    if (file.Close() != 0) return Describe("close", temporary, errno);
-    return std::nullopt;
+    return WriteTemporaryAt(temporary.c_str(), bytes);
 }
 
 std::optional<std::string> ReplaceWithTemporary(const std::filesystem::path& temporary,
                                                 const std::filesystem::path& target) {
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return Describe("rename onto", target, errno);
-    // The rename is done and the new file complete; flushing the folder only makes the rename durable, so a
-    // folder that cannot be opened or flushed does not fail the write.
-    FlushFolderOf(target);
-    return std::nullopt;
+    return ReplaceWithTemporaryAt(temporary.c_str(), target.c_str());
 }
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-    const std::filesystem::path temporary = TemporaryPath(target);
-    std::optional<std::string> error = WriteTemporary(temporary, bytes);
-    if (!error) error = ReplaceWithTemporary(temporary, target);
-    if (error) ::unlink(temporary.c_str());
+    PathText temporary;
+    if (!TemporaryNameOf(target, temporary)) return Describe("create", TemporaryPath(target), ENAMETOOLONG);
+    std::optional<std::string> error = WriteTemporaryAt(temporary.data(), bytes);
+    if (!error) error = ReplaceWithTemporaryAt(temporary.data(), target.c_str());
+    if (error) ::unlink(temporary.data());
     return error;
 }
 

@@ -24,6 +24,9 @@ struct ReadResult {
 // Reads at most maxBytes; a larger file is TooLarge and nothing past the limit is read or allocated. A link, a
 // folder, a FIFO or a device is Failed ("not a regular file"), found without blocking.
 ReadResult ReadFileBounded(const std::filesystem::path& path, size_t maxBytes);
+// The same into `result`, keeping the capacity of its buffer: a file read again and again (a kernel table polled
+// while playing) allocates only while it grows.
+void ReadFileBounded(const std::filesystem::path& path, size_t maxBytes, ReadResult& result);
 
 // The temporary file used for `target`: in the same folder, so the rename never crosses file systems.
 std::filesystem::path TemporaryPath(const std::filesystem::path& target);

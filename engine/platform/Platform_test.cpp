@@ -1,4 +1,5 @@
 #include "engine/platform/Platform.h"
+#include "engine/app/allocation/AllocationCounter.h"
 #include "engine/testing/FileFaults.h"
 #include "engine/testing/TestWorld.h"
 
@@ -219,7 +220,33 @@ TEST(Reachability, OverrideWinsOverTheNetworkState) {
     reachability.SetOverride(true);
     EXPECT_TRUE(reachability.InternetReachable());
     reachability.SetOverride(std::nullopt);
-    EXPECT_EQ(reachability.InternetReachable(), Reachability::CheckNetworkState());
+    EXPECT_EQ(reachability.InternetReachable(), reachability.CheckNetworkState());
+}
+
+// The ad pacing asks every second while the game plays.
+TEST(Reachability, AskingAgainTakesNothingFromTheHeap) {
+    Reachability reachability;
+    const bool first = reachability.CheckNetworkState();
+    const uint64_t before = AllocationCount();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(reachability.CheckNetworkState(), first);
+    EXPECT_EQ(AllocationCount(), before);
+}
+
+TEST(FileIO, ARereadIntoAKeptBufferAllocatesNothingAndReadsItAll) {
+    testing::TemporaryFolder root;
+    const std::string text(3000, 'x');
+    const std::filesystem::path table = root / "table";
+    testing::WriteText(table, text);
+    ReadResult result;
+    ReadFileBounded(table, 1 << 16, result);
+    const uint64_t before = AllocationCount();
+    ReadFileBounded(table, 1 << 16, result);
+    EXPECT_EQ(AllocationCount(), before);
+    EXPECT_EQ(result.status, ReadStatus::Ok);
+    EXPECT_EQ(result.bytes, text);
+    ReadFileBounded(root / "missing", 1 << 16, result);
+    EXPECT_EQ(result.status, ReadStatus::Missing);
+    EXPECT_TRUE(result.bytes.empty());
 }
 
 TEST(Haptics, PulsesAreLoggedAndAnnouncedUnlessDisabled) {

@@ -5,9 +5,9 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -50,7 +50,7 @@ template <class OnLine> void ForEachLine(std::string_view text, OnLine onLine) {
 }
 }  // namespace
 
-bool Reachability::InternetReachable() const { return m_override.value_or(CheckNetworkState()); }
+bool Reachability::InternetReachable() const { return m_override ? *m_override : CheckNetworkState(); }
 
 bool Reachability::HasDefaultRoute(std::string_view ipv4Routes, std::string_view ipv6Routes,
                                    const std::function<bool(std::string_view)>& interfaceUp) {
@@ -75,20 +75,25 @@ bool Reachability::HasDefaultRoute(std::string_view ipv4Routes, std::string_view
     return found;
 }
 
-bool Reachability::CheckNetworkState() {
-    std::set<std::string, std::less<>> up;
+bool Reachability::CheckNetworkState() const {
+    m_interfacesUp.clear();
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) == 0) {
         for (ifaddrs* a = list; a; a = a->ifa_next) {
             const unsigned flags = a->ifa_flags;
-            if (a->ifa_name && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK)) up.insert(a->ifa_name);
+            if (a->ifa_name && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK)) {
+                m_interfacesUp.emplace_back(a->ifa_name);
+            }
         }
         freeifaddrs(list);
     }
-    if (up.empty()) return false;
-    const ReadResult v4 = ReadFileBounded("/proc/net/route", kMaxRouteTableBytes);
-    const ReadResult v6 = ReadFileBounded("/proc/net/ipv6_route", kMaxRouteTableBytes);
-    return HasDefaultRoute(v4.bytes, v6.bytes, [&](std::string_view iface) { return up.contains(iface); });
+    if (m_interfacesUp.empty()) return false;
+    static const std::filesystem::path ipv4Table = "/proc/net/route", ipv6Table = "/proc/net/ipv6_route";
+    ReadFileBounded(ipv4Table, kMaxRouteTableBytes, m_ipv4Routes);
+    ReadFileBounded(ipv6Table, kMaxRouteTableBytes, m_ipv6Routes);
+    return HasDefaultRoute(m_ipv4Routes.bytes, m_ipv6Routes.bytes, [this](std::string_view iface) {
+        return std::find(m_interfacesUp.begin(), m_interfacesUp.end(), iface) != m_interfacesUp.end();
+    });
 }
 
 }  // namespace engine

@@ -3,9 +3,13 @@
 // other than loopback is up and running and carries a default route, IPv4 or IPv6. Tests and the game's
 // command line can force the answer.
 
+#include "engine/platform/FileIO.h"
+
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -16,8 +20,8 @@ public:
     void SetOverride(std::optional<bool> reachable) { m_override = reachable; }
     std::optional<bool> Override() const { return m_override; }
 
-    // Reads the kernel's route tables and interface flags now.
-    static bool CheckNetworkState();
+    // Reads the kernel's route tables and interface flags now, into buffers kept for the next time.
+    bool CheckNetworkState() const;
     // The decision on given route tables (the text of /proc/net/route and /proc/net/ipv6_route) and interface
     // flags: a default route that is up, not a reject route, on an interface other than "lo" that is up.
     static bool HasDefaultRoute(std::string_view ipv4Routes, std::string_view ipv6Routes,
@@ -25,6 +29,9 @@ public:
 
 private:
     std::optional<bool> m_override;
+    mutable ReadResult m_ipv4Routes;
+    mutable ReadResult m_ipv6Routes;
+    mutable std::vector<std::string> m_interfacesUp;   // names fit the strings' own storage
 };
 
 }  // namespace engine

@@ -16,9 +16,17 @@ void Text::Describe(Fields<Text>& f) {
         "m_outlineColor", &Text::m_outlineColor)("m_outlineWidth", &Text::m_outlineWidth);
 }
 
-Text::Inputs Text::CurrentInputs() const {
-    return {m_text, m_fontStyle, m_fontSize, m_lineSpacing, m_minSize, m_maxSize, m_outlineWidth, m_alignment,
-            m_wrap, m_bestFit};
+void Text::CaptureInputs(Inputs& into) const {
+    into.text.assign(m_text);
+    into.style = m_fontStyle;
+    into.size = m_fontSize;
+    into.lineSpacing = m_lineSpacing;
+    into.minSize = m_minSize;
+    into.maxSize = m_maxSize;
+    into.outline = m_outlineWidth;
+    into.alignment = m_alignment;
+    into.wrap = m_wrap;
+    into.bestFit = m_bestFit;
 }
 
 bool Text::Matches(const Inputs& inputs) const {
@@ -50,7 +58,7 @@ const Font* Text::Shape(FontLibrary& fonts) {
 }
 
 void Text::Rebuild(const BuildContext& context, UIMesh& mesh) {
-    m_built = CurrentInputs();
+    CaptureInputs(m_built);
     const Font* font = Shape(context.ui.Fonts());
     if (!font) {
         m_lines.clear();
@@ -140,7 +148,7 @@ float Text::PreferredHeight(float width) {
     const Font* font = ui ? Shape(ui->Fonts()) : nullptr;
     if (!font) return 0.f;
     BreakLines(*font, m_shaped, m_fontSize, m_wrap, width, m_scratch);
-    m_measured = CurrentInputs();
+    CaptureInputs(m_measured);
     m_measuredWidth = width;
     m_measuredHeight = LineHeight(*font, m_fontSize, m_lineSpacing) * static_cast<float>(m_scratch.size());
     return m_measuredHeight;

@@ -58,9 +58,9 @@ private:
         float size = 0, lineSpacing = 0, minSize = 0, maxSize = 0, outline = 0;
         TextAnchor alignment = TextAnchor::UpperLeft;
         bool wrap = false, bestFit = false;
-        friend bool operator==(const Inputs&, const Inputs&) = default;
     };
-    Inputs CurrentInputs() const;
+    // Written in place so that the kept text's storage is reused.
+    void CaptureInputs(Inputs& into) const;
     bool Matches(const Inputs& inputs) const;   // the fields equal `inputs` (without copying the text)
 
     Inputs m_built;

@@ -143,20 +143,26 @@ TEST_F(TextTest, KnownGlyphsAreNeverRasterisedAgain) {
 }
 
 // A counter on the HUD: once its digits are known, a new value of the same length is laid out in the buffers
-// and caches the last one left (new pairs of digits included).
+// and caches the last one left (new pairs of digits included), also when the text is too long to be stored
+// inside the string itself.
 TEST_F(TextTest, ANewNumberOfTheSameLengthTakesNothingFromTheHeap) {
-    Text& text = MakeText("0123456789 Gold", {600.f, 100.f});
-    Layout();
-    text.SetText("Gold 120");
-    Layout();
-    const std::vector<UIVertex> was = text.Mesh().vertices;
+    struct Case { const char* glyphs; const char* first; const char* next; };
+    for (const Case& c : {Case {"0123456789 Gold", "Gold 120", "Gold 345"},
+                          Case {"0123456789 Wood collected of", "Wood collected 120 of 500", "Wood collected 345 of 501"}}) {
+        SCOPED_TRACE(c.next);
+        Text& text = MakeText(c.glyphs, {600.f, 100.f});
+        Layout();
+        text.SetText(c.first);
+        Layout();
+        const std::vector<UIVertex> was = text.Mesh().vertices;
 
-    text.SetText("Gold 345");
-    const uint64_t before = AllocationCount();
-    Layout();
-    EXPECT_EQ(AllocationCount() - before, 0u);
-    ASSERT_EQ(text.Mesh().vertices.size(), was.size());
-    EXPECT_TRUE(text.Mesh().vertices.back().uv != was.back().uv);   // rebuilt with the new digits, not skipped
+        text.SetText(c.next);
+        const uint64_t before = AllocationCount();
+        Layout();
+        EXPECT_EQ(AllocationCount() - before, 0u);
+        ASSERT_EQ(text.Mesh().vertices.size(), was.size());
+        EXPECT_TRUE(text.Mesh().vertices.back().uv != was.back().uv);   // rebuilt with the new digits, not skipped
+    }
 }
 
 TEST_F(TextTest, GrowingTheAtlasRebuildsEveryGraphicUsingIt) {

@@ -58,12 +58,33 @@ bool UIJoystick::TryCreate() {
     const engine::RectTransform* center = CenterReference.Get();
     m_knobPosition = knob && knob->IsLaidOut() ? knob->ScreenPosition() : m_basePosition;
     m_centerPosition = center && center->IsLaidOut() ? center->ScreenPosition() : m_basePosition;
+    m_createdForScreen = canvas->ScreenSize();
+    m_restAnchored = {base->AnchoredPosition(), knob ? knob->AnchoredPosition() : engine::Vector2(0.f),
+                      center ? center->AnchoredPosition() : engine::Vector2(0.f)};
     m_created = m_radius > 0.f;
     return m_created;
 }
 
+void UIJoystick::Recreate() {
+    // A resting base is where the layout has it, and may have just been given a new place for the screen's new
+    // shape: only a base the finger took away is put back.
+    const bool baseAway = m_basePosition != m_defaultPosition;
+    const std::array<engine::RectTransform*, 3> rects {baseAway ? m_transform.Get() : nullptr, StickRect.Get(),
+                                                       CenterReference.Get()};
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (rects[i]) rects[i]->SetAnchoredPosition(m_restAnchored[i]);
+    }
+    m_created = false;
+    m_joystickDown = false;
+    m_smoothCurrentVelocity = engine::Vector3(0.f);
+}
+
 void UIJoystick::Update() {
     if (!m_created && !TryCreate()) return;
+    if (const engine::Canvas* canvas = m_canvas.Get(); canvas && canvas->ScreenSize() != m_createdForScreen) {
+        Recreate();
+        return;
+    }
     const engine::Time& time = engine::Time::Current();
 
     if (TimeScaleManager::IsPaused()) {

@@ -4,7 +4,8 @@
 // radius around the centre, and the knob's offset divided by the radius is the steering vector. On release the
 // knob glides back to the centre, and once it is there the base returns to its resting place (the knob and the
 // centre with it when they are its children). A press that lands on another interface element is not the
-// joystick's, and while the game is paused the joystick rests.
+// joystick's, and while the game is paused the joystick rests. When the screen changes size the joystick lets go,
+// puts its rectangles back where the layout had them and comes alive again from the next layout.
 //
 // Positions are screen pixels (origin top left, y down, as the pointer reports them); the vector's y points up
 // the screen, so dragging up steers toward world +Z.
@@ -14,6 +15,7 @@
 #include "engine/scene/Ref.h"
 #include "ui/framework/UIElement.h"
 
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -60,6 +62,8 @@ public:
 
 private:
     bool TryCreate();
+    // Back to the layout's places, to be created again once they are laid out at the new size.
+    void Recreate();
     engine::Vector2 Offset(engine::Vector2 screenPoint) const;   // from the centre, y up, pixels
     void MoveBase(engine::Vector2 screenPoint);
     void Apply();   // writes the kept positions into the rectangles
@@ -74,6 +78,10 @@ private:
     engine::Vector2 m_basePosition {0.f, 0.f};
     engine::Vector2 m_knobPosition {0.f, 0.f};
     engine::Vector2 m_centerPosition {0.f, 0.f};
+    // What the layout gave when the joystick came alive: the screen it was laid out for and each rectangle's
+    // anchored position (base, knob, centre).
+    engine::Vector2 m_createdForScreen {0.f, 0.f};
+    std::array<engine::Vector2, 3> m_restAnchored {};
     bool m_created = false;
     bool m_joystickDown = false;
     bool m_pressOnUI = false;   // the current press began on another element

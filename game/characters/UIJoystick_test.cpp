@@ -147,6 +147,50 @@ TEST_F(UIJoystickTest, KnobGlidesBackAfterReleaseThenBaseJumpsHome) {
     EXPECT_NEAR(Distance(base->ScreenPosition(), kRest), 0.f, 0.5f);
 }
 
+struct ResizeCase {
+    const char* name;
+    Vector2 screen;     // pixels after the resize
+    Vector2 rest;       // where the base then rests
+    float radius;
+    bool heldAcross;    // the finger is down (and off the resting place) while the window changes
+};
+
+class JoystickResize : public UIJoystickTest, public ::testing::WithParamInterface<ResizeCase> {};
+
+// The canvas fits the width: its scale and so the base's size and place follow the screen.
+TEST_P(JoystickResize, TheRestingPlaceAndRadiusFollowTheNewSize) {
+    const ResizeCase& c = GetParam();
+    if (c.heldAcross) {
+        auto script = std::make_unique<engine::ScriptedInputSource>();
+        script->Press(0, {300, 800}).Move(1, {360, 800});
+        Play(std::move(script));
+        ASSERT_TRUE(m_joystick->JoystickDown());
+    }
+    m_ui->SetScreenSize(c.screen);
+    auto release = std::make_unique<engine::ScriptedInputSource>();
+    release->Release(0, {360, 800});
+    Play(std::move(release));
+    Frames(120);   // glide home, then lay out
+    ASSERT_TRUE(m_joystick->IsCreated());
+    EXPECT_NEAR(Distance(m_joystick->DefaultPosition(), c.rest), 0.f, 0.5f);
+    EXPECT_NEAR(Distance(m_joystick->BasePosition(), c.rest), 0.f, 0.5f);
+    EXPECT_NEAR(m_joystick->Radius(), c.radius, 0.01f);
+    const auto* base = engine::RectTransform::Of(m_joystick->GetGameObject());
+    EXPECT_NEAR(Distance(base->ScreenPosition(), c.rest), 0.f, 0.5f) << "the rectangle is there too";
+
+    // And it steers from its new radius.
+    auto script = std::make_unique<engine::ScriptedInputSource>();
+    script->Press(0, {100, 100}).Move(1, {100 + c.radius / 2, 100});
+    Play(std::move(script));
+    EXPECT_NEAR(m_joystick->Horizontal(), 0.5f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Joystick, JoystickResize, ::testing::Values(
+    ResizeCase{"half_size_at_rest", {540, 960}, {270, 748.8f}, 75, false},
+    ResizeCase{"wider_at_rest", {1440, 1920}, {720, 1497.6f}, 200, false},
+    ResizeCase{"half_size_while_held", {540, 960}, {270, 748.8f}, 75, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UIJoystickTest, NonZeroResetSpeedEasesTheBaseHome) {
     m_joystick->m_resetLerpSpeed = 5;   // 5 × 0.02 s: a tenth of the way per frame
     auto script = std::make_unique<engine::ScriptedInputSource>();

@@ -1,6 +1,7 @@
 #include "save/manager/SaveDataManager.h"
 
 #include "core/EventManager.h"
+#include "core/EventPool.h"
 #include "core/Events.h"
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
@@ -101,6 +102,14 @@ void SaveDataManager::Load(bool& isNewInstall) {
     }
     RepairSaveData(m_saveData, inputs);
     m_playTime = m_saveData.m_totalPlayTime;
+    WarmUpSaving();
+}
+
+// Saves come in the middle of play: what they need is sized now, while the game loads.
+void SaveDataManager::WarmUpSaving() {
+    m_stackScratch.reserve(kMostStackedLoot);
+    if (m_saveData.m_lootTypeStack) m_saveData.m_lootTypeStack->ReserveStorage(kMostStackedLoot);
+    (void)m_encoder.Encode(m_saveData);
 }
 
 // Renaming needs neither read access nor free space, so it works where copying the file would not.
@@ -140,17 +149,17 @@ bool SaveDataManager::Save() {
 
     List<int>& counts = *m_saveData.m_lootTypeCounts;
     for (int k = 0; k < kLootTypeCount; ++k) counts.Set(k, holder->GetLootCount(static_cast<LootType>(k)));
-    std::vector<LootType> stack;
-    holder->GetStackLootTypes(stack);
+    m_stackScratch.clear();
+    holder->GetStackLootTypes(m_stackScratch);
     List<int>& savedStack = *m_saveData.m_lootTypeStack;
     savedStack.Clear();
-    for (LootType type : stack) savedStack.Add(Index(type));
+    for (LootType type : m_stackScratch) savedStack.Add(Index(type));
 
     m_saveData.m_timeLastSave = BinaryDate::FromUtcTicks(m_utcNow ? m_utcNow() : BinaryDate::UtcNowTicks());
     if (engine::GameObject* level = m_environment->CurrentLevelObject()) SaveLevelObjects(*level);
     if (m_savingRefused) return false;
     std::string error;
-    if (!SaveDataFunctions::Save(m_saveData, m_folderPath, m_filePath, &error)) {
+    if (!SaveDataFunctions::Save(m_saveData, m_folderPath, m_filePath, &error, &m_encoder)) {
         // The last part of the reason is the system's own words ("No space left on device").
         const size_t cause = error.rfind(": ");
         SetNotice("Progress not saved: " + (cause == std::string::npos ? error : error.substr(cause + 2)), true);
@@ -166,18 +175,17 @@ void SaveDataManager::SaveLevelObjects(engine::GameObject& level) {
     static const engine::Tag construction = engine::Tag::Of("Construction");
     static const engine::Tag lootMiner = engine::Tag::Of("LootMiner");
     static const engine::Tag building = engine::Tag::Of("Building");
-    std::vector<int> progress;
 
     ForEachTagged(level, construction, false, [&](engine::GameObject& object) {
         const auto* state = object.GetComponent<IConstructionSaveState>();
         const std::string* id = UuidOf(object);
         if (!state || !id || !state->SavesState()) return;
         ConstructionSaveData& entry = FindOrAdd(m_saveData.m_constructions, *id);
-        progress.clear();
-        state->GetProgressCounts(progress);
-        List<int> counts;
-        for (int count : progress) counts.Add(count);
-        entry.progressCounts = std::move(counts);
+        m_progressScratch.clear();
+        state->GetProgressCounts(m_progressScratch);
+        // A new list each save, as the file has always had it, but in the storage of the one it replaces.
+        List<int>& counts = entry.progressCounts ? entry.progressCounts->Renew() : entry.progressCounts.emplace();
+        for (int count : m_progressScratch) counts.Add(count);
         entry.upgradeLevel = state->UpgradeLevel();
     });
     ForEachTagged(level, lootMiner, false, [&](engine::GameObject& object) {
@@ -257,7 +265,7 @@ void SaveDataManager::AddPlayerExp(int exp) {
     }
     m_saveData.m_playerLevel = level;
     m_saveData.m_playerExp = static_cast<int>(std::min<int64_t>(total, INT_MAX));
-    EventManager::QueueEvent(std::make_shared<Event_PlayerExpAdded>(exp));
+    EventManager::QueueEvent(MakeEvent<Event_PlayerExpAdded>(exp));
 }
 
 float SaveDataManager::GetExpPercentage() const {

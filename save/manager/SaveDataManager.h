@@ -19,6 +19,7 @@
 #include "game/shared/Reward.h"
 #include "game/shared/StatType.h"
 #include "save/SaveData.h"
+#include "save/SaveDataCodec.h"
 #include "save/manager/IPrivacyPolicySaveData.h"
 #include "save/manager/ISaveDataEnvironment.h"
 #include "save/manager/ISettings.h"
@@ -31,6 +32,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -137,6 +139,7 @@ private:
     ILootHolder* ReadyLootHolder() const;
     int NeededExp(int level) const;
     void SaveLevelObjects(engine::GameObject& level);
+    void WarmUpSaving();
     void KeepUnreadableFile(const std::string& reason);
     void SetNotice(std::string text, bool lasts);
 
@@ -153,6 +156,12 @@ private:
     engine::Event<> m_onNoticeChanged;
     std::filesystem::path m_folderPath;
     std::filesystem::path m_filePath;
+    // Kept from one save to the next, so that saving in play takes nothing from the heap. The loot holder's
+    // stack stays within its two limits, each at most 256.
+    static constexpr int kMostStackedLoot = 512;
+    SaveDataEncoder m_encoder;
+    std::vector<LootType> m_stackScratch;
+    std::vector<int> m_progressScratch;
 };
 
 }  // namespace game

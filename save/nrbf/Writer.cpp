@@ -1,5 +1,6 @@
 #include "save/nrbf/Writer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <limits>
 
@@ -22,14 +23,29 @@ bool NeedsLibrary(const ClassDecl& type) {
 
 }  // namespace
 
-std::vector<std::uint8_t> Writer::Write(const ClassDecl& root, const Body& members) {
+void* Writer::BodyArena::Allocate(std::size_t size, std::size_t alignment) {
+    assert(size <= kBlockBytes && alignment <= alignof(std::max_align_t));
+    m_used = (m_used + alignment - 1) / alignment * alignment;
+    if (m_block < m_blocks.size() && m_used + size > kBlockBytes) {
+        ++m_block;
+        m_used = 0;
+    }
+    if (m_block == m_blocks.size()) m_blocks.push_back(std::make_unique<std::byte[]>(kBlockBytes));
+    void* room = m_blocks[m_block].get() + m_used;
+    m_used += size;
+    return room;
+}
+
+const std::vector<std::uint8_t>& Writer::WriteRoot(const ClassDecl& root, Body members) {
     m_out.clear();
     m_out.reserve(64 * 1024);
     m_nextId = 1;
     m_libraryId = 0;
-    m_lastShared.clear();
+    m_lastShared.reset();
     m_shared.clear();
     m_layouts.clear();
+    m_pending.clear();
+    m_bodies.Reset();
 
     const std::int32_t rootId = NewId();
     U8(std::uint8_t(RecordType::SerializedStreamHeader));
@@ -38,14 +54,44 @@ std::vector<std::uint8_t> Writer::Write(const ClassDecl& root, const Body& membe
     I32(1);    // format version 1.0
     I32(0);
     WriteClassRecord(rootId, root, members);
-    while (!m_pending.empty()) {
-        std::function<void()> next = std::move(m_pending.front());
-        m_pending.pop_front();
-        next();
-    }
+    // Written records add to the list while it is walked: each entry is copied out before it runs.
+    for (std::size_t next = 0; next < m_pending.size(); ++next) WritePending(Pending(m_pending[next]));
     U8(std::uint8_t(RecordType::MessageEnd));
     assert(m_frames.empty());
-    return std::move(m_out);
+    return m_out;
+}
+
+void Writer::WritePending(const Pending& p) {
+    switch (p.kind) {
+    case Kind::Object: WriteClassRecord(p.id, *p.type, p.body); break;
+    case Kind::Int32Array:
+        U8(std::uint8_t(RecordType::ArraySinglePrimitive));
+        I32(p.id);
+        I32(p.length);
+        U8(std::uint8_t(PrimitiveType::Int32));
+        for (std::int32_t value : p.ints) I32(value);
+        m_out.resize(m_out.size() + (std::size_t(p.length) - p.ints.size()) * 4, 0);
+        break;
+    case Kind::StringArray:
+        U8(std::uint8_t(RecordType::ArraySingleString));
+        I32(p.id);
+        I32(p.length);
+        WriteItems(p.length, Kind::String, p.body);
+        break;
+    case Kind::ClassArray:
+        WriteLibraryIfNeeded(*p.type);
+        U8(std::uint8_t(RecordType::BinaryArray));
+        I32(p.id);
+        U8(std::uint8_t(BinaryArrayType::Single));
+        I32(1);   // rank
+        I32(p.length);
+        U8(std::uint8_t(p.type->system ? BinaryType::SystemClass : BinaryType::Class));
+        Text(p.type->name);
+        if (!p.type->system) I32(m_libraryId);
+        WriteItems(p.length, Kind::Object, p.body);
+        break;
+    default: assert(false && "only records and arrays are written later");
+    }
 }
 
 void Writer::String(std::string_view text) {
@@ -77,14 +123,14 @@ void Writer::Null() {
     U8(std::uint8_t(RecordType::ObjectNull));
 }
 
-void Writer::Object(const ClassDecl& type, Body members) {
+void Writer::ObjectBody(const ClassDecl& type, Body members) {
     Expect(Kind::Object);
     const std::int32_t id = NewId();
     Reference(id);
-    m_pending.push_back([this, id, &type, members = std::move(members)] { WriteClassRecord(id, type, members); });
+    m_pending.push_back({Kind::Object, id, &type, {}, 0, members});
 }
 
-void Writer::ValueObject(const ClassDecl& type, const Body& members) {
+void Writer::ValueObjectBody(const ClassDecl& type, Body members) {
     Expect(Kind::ValueObject);
     // Value types are numbered from the same counter but negative, and are never looked up again.
     const std::int32_t id = -m_nextId++;
@@ -95,51 +141,25 @@ void Writer::Int32Array(std::span<const std::int32_t> items, std::int32_t length
     Expect(Kind::Int32Array);
     assert(items.size() <= std::size_t(length));
     bool isNew = true;
-    const std::int32_t id = length == 0 ? SharedId("System.Int32[]", isNew) : NewId();
+    const std::int32_t id = length == 0 ? SharedId({Kind::Int32Array, {}}, isNew) : NewId();
     Reference(id);
-    if (!isNew) return;
-    m_pending.push_back([this, id, items, length] {
-        U8(std::uint8_t(RecordType::ArraySinglePrimitive));
-        I32(id);
-        I32(length);
-        U8(std::uint8_t(PrimitiveType::Int32));
-        for (std::int32_t value : items) I32(value);
-        m_out.resize(m_out.size() + (std::size_t(length) - items.size()) * 4, 0);
-    });
+    if (isNew) m_pending.push_back({Kind::Int32Array, id, nullptr, items, length, {}});
 }
 
-void Writer::StringArray(std::int32_t length, Body items) {
+void Writer::StringArrayBody(std::int32_t length, Body items) {
     Expect(Kind::StringArray);
     bool isNew = true;
-    const std::int32_t id = length == 0 ? SharedId("System.String[]", isNew) : NewId();
+    const std::int32_t id = length == 0 ? SharedId({Kind::StringArray, {}}, isNew) : NewId();
     Reference(id);
-    if (!isNew) return;
-    m_pending.push_back([this, id, length, items = std::move(items)] {
-        U8(std::uint8_t(RecordType::ArraySingleString));
-        I32(id);
-        I32(length);
-        WriteItems(length, Kind::String, items);
-    });
+    if (isNew) m_pending.push_back({Kind::StringArray, id, nullptr, {}, length, items});
 }
 
-void Writer::ClassArray(const ClassDecl& item, std::int32_t length, Body items) {
+void Writer::ClassArrayBody(const ClassDecl& item, std::int32_t length, Body items) {
     Expect(Kind::ClassArray);
     bool isNew = true;
-    const std::int32_t id = length == 0 ? SharedId(std::string(item.name) + "[]", isNew) : NewId();
+    const std::int32_t id = length == 0 ? SharedId({Kind::ClassArray, item.name}, isNew) : NewId();
     Reference(id);
-    if (!isNew) return;
-    m_pending.push_back([this, id, &item, length, items = std::move(items)] {
-        WriteLibraryIfNeeded(item);
-        U8(std::uint8_t(RecordType::BinaryArray));
-        I32(id);
-        U8(std::uint8_t(BinaryArrayType::Single));
-        I32(1);   // rank
-        I32(length);
-        U8(std::uint8_t(item.system ? BinaryType::SystemClass : BinaryType::Class));
-        Text(item.name);
-        if (!item.system) I32(m_libraryId);
-        WriteItems(length, Kind::Object, items);
-    });
+    if (isNew) m_pending.push_back({Kind::ClassArray, id, &item, {}, length, items});
 }
 
 void Writer::Expect(Kind kind, PrimitiveType primitive) {
@@ -184,16 +204,16 @@ void Writer::FlushNulls(Frame& frame) {
 }
 
 std::int32_t Writer::NewId() {
-    m_lastShared.clear();
+    m_lastShared.reset();
     return m_nextId++;
 }
 
-std::int32_t Writer::SharedId(const std::string& key, bool& isNew) {
-    auto it = m_shared.find(key);
+std::int32_t Writer::SharedId(SharedArray key, bool& isNew) {
+    auto it = std::find_if(m_shared.begin(), m_shared.end(), [&](const auto& entry) { return entry.first == key; });
     isNew = it == m_shared.end();
     if (isNew) {
         const std::int32_t id = NewId();
-        m_shared.emplace(key, id);
+        m_shared.emplace_back(key, id);
         m_lastShared = key;
         return id;
     }
@@ -212,14 +232,16 @@ void Writer::WriteLibraryIfNeeded(const ClassDecl& type) {
     Text(m_libraryName);
 }
 
-void Writer::WriteClassRecord(std::int32_t id, const ClassDecl& type, const Body& members) {
-    if (auto layout = m_layouts.find(type.name); layout != m_layouts.end()) {
+void Writer::WriteClassRecord(std::int32_t id, const ClassDecl& type, Body members) {
+    const auto layout =
+        std::find_if(m_layouts.begin(), m_layouts.end(), [&](const auto& entry) { return entry.first == type.name; });
+    if (layout != m_layouts.end()) {
         U8(std::uint8_t(RecordType::ClassWithId));
         I32(id);
         I32(layout->second);
     } else {
         WriteLibraryIfNeeded(type);
-        m_layouts.emplace(type.name, id);
+        m_layouts.emplace_back(type.name, id);
         U8(std::uint8_t(type.system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes));
         I32(id);
         Text(type.name);
@@ -246,7 +268,7 @@ void Writer::WriteClassRecord(std::int32_t id, const ClassDecl& type, const Body
     m_frames.pop_back();
 }
 
-void Writer::WriteItems(std::int32_t length, Kind items, const Body& body) {
+void Writer::WriteItems(std::int32_t length, Kind items, Body body) {
     m_frames.push_back({nullptr, 0, length, items});
     body(*this);
     Frame& frame = m_frames.back();

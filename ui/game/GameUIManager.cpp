@@ -80,6 +80,8 @@ void GameUIManager::Init(IPrivacyPolicySaveData& saveData, const UILayers& layer
     UIElement* hud = ActivateUniqueUIElement(m_hudPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::HUD));
     m_hud = dynamic_cast<HUD*>(hud);
     if (hud && !m_hud) engine::Log::Error("GameUIManager: the HUD template has no HUD element");
+    FillLootFlyerPool();
+    BuildLoadingScreen();
     OnInit()();
 }
 
@@ -144,12 +146,39 @@ void GameUIManager::OpenDeathWindow() {
     if (m_deathPrefab) AddUIElement(m_deathPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::PopupWindow));
 }
 
+void GameUIManager::FillLootFlyerPool() {
+    if (!m_lootFlyerPrefab || !m_lootFlyers.empty()) return;
+    m_lootFlyers.reserve(kLootFlyerPoolSize);
+    for (int i = 0; i < kLootFlyerPoolSize; ++i) {
+        UIElement* element = AddUIElement(m_lootFlyerPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::Flyer));
+        auto* flyer = dynamic_cast<UILootFlyer*>(element);
+        if (!flyer) {
+            if (element) RemoveUIElement(element);
+            return;
+        }
+        flyer->KeepForReuse();
+        flyer->GetGameObject().SetActive(false);
+        m_lootFlyers.emplace_back(flyer);
+    }
+}
+
+// A free pooled flyer made active, or a new one when all are flying.
+UILootFlyer* GameUIManager::TakeLootFlyer() {
+    for (const engine::Ref<UILootFlyer>& pooled : m_lootFlyers) {
+        UILootFlyer* flyer = pooled.Get();
+        if (!flyer || flyer->GetGameObject().ActiveSelf()) continue;
+        flyer->GetGameObject().SetActive(true);
+        return flyer;
+    }
+    UIElement* element = AddUIElement(m_lootFlyerPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::Flyer));
+    return dynamic_cast<UILootFlyer*>(element);
+}
+
 void GameUIManager::SpawnLootFlyer(LootType lootType, const engine::Vector3& worldPos) {
     const HUD* hud = m_hud.Get();
     const engine::Camera* camera = engine::Camera::Main();
     if (!m_lootFlyerPrefab || !hud || !camera) return;
-    UIElement* element = AddUIElement(m_lootFlyerPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::Flyer));
-    auto* flyer = dynamic_cast<UILootFlyer*>(element);
+    UILootFlyer* flyer = TakeLootFlyer();
     if (!flyer) return;
     const engine::Vector3 screen = camera->WorldToScreenPoint(worldPos);
     static const engine::AssetRef<engine::Sprite> noIcon;
@@ -158,6 +187,14 @@ void GameUIManager::SpawnLootFlyer(LootType lootType, const engine::Vector3& wor
     const bool hasIcon = data && kind < data->m_lootIconsByType.size();
     flyer->Launch({screen.x, screen.y}, hud->GetLootTypeDisplayTransform(lootType),
                   hasIcon ? data->m_lootIconsByType[kind] : noIcon);
+}
+
+// Built hidden while the game starts, so that the first level switch only shows it.
+void GameUIManager::BuildLoadingScreen() {
+    if (!m_loadingScreenPrefab || GetUIElement(m_loadingScreenPrefab->Name())) return;
+    UIElement* screen = AddUIElementInternal(*m_loadingScreenPrefab, UILifeTime::Permanent, nullptr, false,
+                                             LayerNumber(UILayer::LoadingScreen), true);
+    if (screen) screen->GetGameObject().SetActive(false);
 }
 
 void GameUIManager::OnSwitchLevelStart() {

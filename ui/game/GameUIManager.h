@@ -14,6 +14,8 @@
 #include "game/shared/LootType.h"
 #include "ui/framework/UIManager.h"
 
+#include <vector>
+
 namespace engine {
 class Template;
 }
@@ -22,6 +24,7 @@ namespace game {
 
 class HUD;
 class UIGetBuff;
+class UILootFlyer;
 
 class GameUIManager final : public UIManager, public IConsentGate, public IWindowManager, public ICharacterHud {
 public:
@@ -71,9 +74,16 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Flyers made while the game starts and reused, enough for the busiest burst of pick-ups (a flight lasts
+    // under a second); past that each extra one is made and destroyed as it goes.
+    static constexpr int kLootFlyerPoolSize = 24;
+
 private:
     void OnSwitchLevelStart();
     void OnSwitchLevelEnd();
+    void FillLootFlyerPool();
+    void BuildLoadingScreen();
+    UILootFlyer* TakeLootFlyer();
 
     engine::Ref<HUD> m_hud;
     engine::Ref<UIElement> m_loadingScreen;
@@ -83,6 +93,7 @@ private:
     engine::Subscription m_lootFlyerRequested;
     engine::Subscription m_levelCompleted;
     Timer m_winScreenTimer;   // unscaled: from a won level to its win screen
+    std::vector<engine::Ref<UILootFlyer>> m_lootFlyers;   // inactive while free
 };
 
 }  // namespace game

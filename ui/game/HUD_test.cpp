@@ -160,7 +160,22 @@ TEST_F(GameHudTest, ClosingLayersKeepsTheIgnoredElement) {
     EXPECT_FALSE(hud->GetGameObject().ActiveSelf());
 }
 
-TEST_F(GameHudTest, PickedUpLootFliesAnIconToItsCounterWhichThenCloses) {
+// The flyers showing on the flyer layer, and all there are (shown or kept for reuse).
+struct FlyerCount {
+    size_t shown = 0;
+    size_t all = 0;
+};
+FlyerCount CountFlyers(const GameUIManager& manager) {
+    FlyerCount count;
+    for (engine::Transform* child : manager.ParentOfElements()->Children()) {
+        if (!child->GetGameObject().GetComponent<UILootFlyer>()) continue;
+        ++count.all;
+        if (child->GetGameObject().ActiveSelf()) ++count.shown;
+    }
+    return count;
+}
+
+TEST_F(GameHudTest, PickedUpLootFliesAnIconToItsCounterWhichThenGoes) {
     AddTemplate("test/flyer", R"({"object": {"name": "Flyer", "components": [
         {"type": "RectTransform", "m_sizeDelta": [40, 40]}, {"type": "Image"},
         {"type": "UIMoveToTarget", "m_duration": 0.5, "m_destroyIfReachedTarget": false},
@@ -171,18 +186,34 @@ TEST_F(GameHudTest, PickedUpLootFliesAnIconToItsCounterWhichThenCloses) {
     camera.GetTransform().SetPosition({0.f, 0.f, -10.f});
     Init();
     Frames(1);
+    const size_t pooled = CountFlyers(*m_manager).all;
+    EXPECT_EQ(pooled, size_t(GameUIManager::kLootFlyerPoolSize)) << "made while the game starts";
+    EXPECT_EQ(CountFlyers(*m_manager).shown, 0u);
 
     LootHolder::OnLootFlyerRequested()(LootType::Gold, 5, {0.f, 0.f, 0.f});
-    const std::vector<UIElement*> flyers = m_manager->GetAllUIElements(3);
-    ASSERT_EQ(flyers.size(), 1u) << "one flyer on the flyer layer";
-    auto* flyer = dynamic_cast<UILootFlyer*>(flyers.front());
+    ASSERT_EQ(CountFlyers(*m_manager).shown, 1u) << "one flyer on the flyer layer";
+    UILootFlyer* flyer = nullptr;
+    for (engine::Transform* child : m_manager->ParentOfElements()->Children()) {
+        auto* candidate = child->GetGameObject().GetComponent<UILootFlyer>();
+        if (candidate && child->GetGameObject().ActiveSelf()) flyer = candidate;
+    }
     ASSERT_NE(flyer, nullptr);
+    EXPECT_EQ(flyer->Layer(), 3);
     const engine::Vector2 start = flyer->m_moveToTarget->ScreenPosition();
     EXPECT_NEAR(start.x, 270.f, 1.f) << "starts at the camera's screen point of the pickup";
     EXPECT_NEAR(start.y, 480.f, 1.f);
 
     Frames(40);
-    EXPECT_TRUE(m_manager->GetAllUIElements(3).empty()) << "closed through the manager on arrival";
+    EXPECT_EQ(CountFlyers(*m_manager).shown, 0u) << "gone on arrival";
+
+    // A burst larger than the pool still shows one icon per pickup; the extra ones are destroyed on arrival
+    // and the pooled ones kept.
+    const int burst = GameUIManager::kLootFlyerPoolSize + 2;
+    for (int i = 0; i < burst; ++i) LootHolder::OnLootFlyerRequested()(LootType::Gold, 5, {0.f, 0.f, 0.f});
+    EXPECT_EQ(CountFlyers(*m_manager).shown, size_t(burst));
+    Frames(40);
+    EXPECT_EQ(CountFlyers(*m_manager).shown, 0u);
+    EXPECT_EQ(CountFlyers(*m_manager).all, pooled);
 }
 
 }  // namespace

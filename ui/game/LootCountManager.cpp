@@ -90,6 +90,9 @@ void LootCountManager::Update() {
         UINumberTextAnimator& animator = m_lootCountAnimators[kind];
         if (holder) animator.SetTargetValue(holder->GetLootCount(type));
         if (animator.CurrentValue() != animator.TargetValue()) animator.Update();
+        if (type == LootType::Gold && animator.CurrentValue() > m_shownValues[kind]) {
+            m_currencyTick.PlayWithCooldown(kCurrencyTickSpacing);
+        }
         if (capacityMoved || animator.CurrentValue() != m_shownValues[kind]) Show(kind, animator.CurrentValue(), capacity);
         if (!m_lootCountsVisible[kind] && animator.TargetValue() > 0) {
             if (manager) manager->SaveManager().AddLootTypeVisible(type);

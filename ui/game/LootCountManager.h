@@ -5,8 +5,9 @@
 //
 // Work is done per change: a kind's text is made again only when its shown number or the capacity moves, and its
 // revision then moves, so a row copies the text only after a change. The save record hears of a kind once, when
-// it first gets a row.
+// it first gets a row. The gold counter ticks ("currency_added_tick") while it counts up, a few times a count.
 
+#include "audio/SoundCue.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Component.h"
 #include "game/shared/LootType.h"
@@ -37,6 +38,7 @@ public:
 
 private:
     static constexpr int kKinds = static_cast<int>(LootType::Count);
+    static constexpr float kCurrencyTickSpacing = 0.06f;   // seconds at least between two ticks
     void Show(int kind, double value, std::optional<double> capacity);
 
     std::array<std::string, kKinds> m_lootCountStrings;
@@ -45,6 +47,7 @@ private:
     std::array<int, kKinds> m_revisions {};
     std::array<double, kKinds> m_shownValues {};
     std::optional<double> m_shownCapacity;
+    SoundCue m_currencyTick {"currency_added_tick"};
 };
 
 }  // namespace game

@@ -20,16 +20,23 @@ void UILootFlyer::Launch(engine::Vector2 screenPoint, engine::Transform* target,
                          const engine::AssetRef<engine::Sprite>& icon) {
     UIMoveToTarget* mover = m_moveToTarget.Get();
     if (!mover) return;
+    m_closed = false;
     mover->PlaceAt(screenPoint);
     mover->Create(target);
-    if (engine::Image* image = m_imageIcon.Get(); image && icon) image->SetSprite(icon);
+    // Assigned in place: a reused flyer keeps its name's storage, and mostly shows the same icon again.
+    engine::Image* image = m_imageIcon.Get();
+    if (image && icon && image->m_sprite.Get() != icon.Get()) image->m_sprite = icon;
 }
 
 void UILootFlyer::Update() {
     const UIMoveToTarget* mover = m_moveToTarget.Get();
     if (m_closed || !mover || !mover->HasStarted() || !mover->HasReachedTarget()) return;
     m_closed = true;
-    if (UIManager* manager = UIManager::InstanceBase()) manager->CloseUIElement(this);
+    if (m_reused) {
+        GetGameObject().SetActive(false);
+    } else if (UIManager* manager = UIManager::InstanceBase()) {
+        manager->CloseUIElement(this);
+    }
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "engine/app/allocation/AllocationCounter.h"
 
+#include "engine/app/allocation/AllocationCauses.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -13,11 +15,13 @@ std::atomic<uint64_t> s_allocations {0};
 
 void* Allocate(std::size_t size) {
     s_allocations.fetch_add(1, std::memory_order_relaxed);
+    engine::detail::NoteAllocationCause();
     return std::malloc(size == 0 ? 1 : size);
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
     s_allocations.fetch_add(1, std::memory_order_relaxed);
+    engine::detail::NoteAllocationCause();
     const auto align = static_cast<std::size_t>(alignment);
     // aligned_alloc wants a size that is a multiple of the alignment.
     return std::aligned_alloc(align, (size + align - 1) / align * align);
