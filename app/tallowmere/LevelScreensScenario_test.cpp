@@ -3,10 +3,13 @@
 // world. The local ad network answers the rewarded ad (--ad-watch).
 #include "ads/GameRewardedAdButton.h"
 #include "app/tallowmere/SessionScenario.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/flow/CheckForNewWorldUnlock.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
 #include "game/flow/LevelManager.h"
@@ -17,9 +20,11 @@
 #include "ui/game/UINewWorldUnlocked.h"
 #include "ui/game/UIWinScreen.h"
 #include "ui/game/UIWinScreen2.h"
+#include "ui/game/UIWSGetLootRV.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,7 +71,10 @@ protected:
         return GameManager::CurrentLevel()->PlayerLootHolder()->GetLootCount(LootType::Gold);
     }
     // The first world's main building raised far enough to open the second world.
-    static void OpenSecondWorld() {
+    void OpenSecondWorld() {
+        const auto* watcher = GameManager::Instance()->GetGameObject().GetComponentInChildren<CheckForNewWorldUnlock>();
+        ASSERT_NE(watcher, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return watcher->IsInitialized(); }, 1)) << "unlocks before it starts are not news";
         SaveData& record = Record();
         if (!record.m_buildings) record.m_buildings.emplace();
         record.m_buildings->Add(BuildingSaveData{std::string("world0_town_hall"), 3});
@@ -222,6 +230,88 @@ TEST_F(LevelScreensScenario, NewlyUnlockedWorldIsAnnouncedOverTheOtherWindows) {
     EXPECT_TRUE(RunUntil([] { return Selection() == nullptr; }, 3)) << "the map was closed";
     window->m_buttonClose->Press();
     EXPECT_TRUE(RunUntil([] { return !AnnouncedWorld(); }, 3)) << "closing removes it";
+}
+
+// The unattended player answers both screens after a won arena: over several seeds it takes the gold as it stands
+// and multiplied by a watched ad, and it leaves the won arena every time (home, or on when the next arena is
+// another one).
+TEST_F(LevelScreensScenario, AutoplayAnswersTheWinScreensAndLeavesTheArena) {
+    m_options.autoplay = true;
+    m_options.adWatch = "finish";
+    std::set<int> paidFactors;
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        m_options.seed = seed;
+        LaunchReady();
+        WinArena();
+        const int gold = WinScreen()->Gold();
+        const int before = CarriedGold();
+        ASSERT_TRUE(RunUntil([] { return GameManager::Instance()->IsSwitchingLevel(); }, 60)) << "it chose a way on";
+        const int paid = CarriedGold() - before;
+        EXPECT_EQ(paid % gold, 0);
+        paidFactors.insert(paid / gold);
+        ASSERT_TRUE(RunUntil([] { return !GameManager::Instance()->IsSwitchingLevel(); }, 10));
+        EXPECT_EQ(WinScreen2(), nullptr);
+    }
+    EXPECT_EQ(paidFactors, (std::set<int>{1, GameManager::Data()->m_goldOnWinRVMultiplier}));
+}
+
+// The unattended player closes a new world's announcement, opens the map from the HUD and travels to that world.
+TEST_F(LevelScreensScenario, AutoplayTravelsToANewlyAnnouncedWorldByTheMap) {
+    m_options.autoplay = true;
+    LaunchReady();
+    OpenSecondWorld();
+    GameManager::Instance()->SaveManager().Save();
+    ASSERT_TRUE(RunUntil([] { return AnnouncedWorld() != nullptr; }, 3));
+    bool mapSeen = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            mapSeen = mapSeen || Selection() != nullptr;
+            return GameManager::CurrentLevelIndex() == 1 && !GameManager::Instance()->IsSwitchingLevel();
+        },
+        30));
+    EXPECT_TRUE(mapSeen) << "it went by the map";
+    EXPECT_EQ(AnnouncedWorld(), nullptr);
+}
+
+// The wood sign by the first world's start: its panel opens while the player stands at it and closes when the
+// player walks off; a watched ad puts its wood on the player's stack even when the player carries all it can.
+TEST_F(LevelScreensScenario, LootSignOpensAtThePlayerAndPaysBeyondTheCarryingCapacity) {
+    m_options.adWatch = "finish";
+    LaunchReady();
+    LevelManager& level = *GameManager::CurrentLevel();
+    UIWSGetLootRV* sign = level.GetGameObject().GetComponentInChildren<UIWSGetLootRV>();
+    ASSERT_NE(sign, nullptr) << "the sign stands in the first world";
+    EXPECT_EQ(sign->m_textLootCount->GetText(), "+" + std::to_string(sign->m_lootCount));
+    EXPECT_EQ(sign->m_lootIcon->m_sprite.Name(),
+              GameManager::Data()->m_lootIconsByType[static_cast<int>(sign->m_lootType)].Name());
+    engine::Rigidbody& body = *level.Player()->GetComponent<engine::Rigidbody>();
+    const engine::Vector3 start = body.GetTransform().Position();
+    const engine::Transform& card = *sign->m_lootIcon->GetTransform().Parent();   // the panel
+    Engine().RunFrames(30);
+    EXPECT_FALSE(sign->IsOpen());
+    EXPECT_LT(card.LocalScale().x, 0.01f) << "closed while the player is away";
+
+    ILootHolder& holder = *level.PlayerLootHolder();
+    holder.AddLoot(sign->m_lootType, 100000, false, std::nullopt, std::nullopt, true, false);
+    const int full = holder.GetLootCount(sign->m_lootType);
+    holder.AddLoot(sign->m_lootType, 1, false, std::nullopt, std::nullopt, true, false);
+    ASSERT_EQ(holder.GetLootCount(sign->m_lootType), full) << "the player carries all it can";
+
+    body.SetPosition(sign->GetTransform().Position());
+    ASSERT_TRUE(RunUntil([&] { return sign->IsOpen(); }, 2));
+    Engine().RunFrames(30);
+    EXPECT_NEAR(card.LocalScale().x, 1.f, 0.01f) << "the panel has opened";
+    GameRewardedAdButton& ad = *sign->m_rvButtonGetLoot;
+    ASSERT_TRUE(RunUntil([&] { return ad.CanBePressed(); }, 15));
+    ad.GetButton()->Press();
+    ASSERT_TRUE(RunUntil([&] { return holder.GetLootCount(sign->m_lootType) != full; }, 60));
+    EXPECT_EQ(holder.GetLootCount(sign->m_lootType), full + sign->m_lootCount);
+
+    body.SetPosition(start);
+    ASSERT_TRUE(RunUntil([&] { return !sign->IsOpen(); }, 2));
+    Engine().RunFrames(30);
+    EXPECT_LT(card.LocalScale().x, 0.01f);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ui/game/UIShowWhenFilling.h"
 #include "ui/game/UIWinScreen.h"
 #include "ui/game/UIWinScreen2.h"
+#include "ui/game/UIWSGetLootRV.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIWinScreen>("UIWinScreen");
     components.Register<UIWinScreen2>("UIWinScreen2");
     components.Register<UINewWorldUnlocked>("UINewWorldUnlocked");
+    components.Register<UIWSGetLootRV>("UIWSGetLootRV");
 }
 
 }  // namespace game
