@@ -19,6 +19,7 @@
 #include "game/flow/SwitchLevelTrigger.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -184,7 +185,8 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     }
     if (m_goal) return true;
 
-    if (anyUnfinished) return false;
+    // An arena is left only once its waves are over (the win screen takes it on from there).
+    if (anyUnfinished || level->Progress() < 1.f) return false;
     for (const ExitWay way : {ExitWay::LeadsOn, ExitWay::SideTrip}) {
         best = std::numeric_limits<float>::max();
         for (SwitchLevelTrigger* exit : exits) {
@@ -229,6 +231,15 @@ void AutoplayInput::Update() {
     }
     const float dt = engine::Time::Current().DeltaTime();
     const engine::Vector3 from = GetTransform().Position();
+    m_fight.AnswerDeathWindow(engine::Time::Current().UnscaledDeltaTime());
+    if (std::optional<engine::Vector2> fight = m_fight.Steer(from, dt)) {
+        if (std::strcmp(m_goalKind, "enemy") != 0) engine::Log::Info("Autoplay: heading for enemy");
+        m_goalKind = "enemy";
+        m_goal.reset();
+        m_goalObject = nullptr;
+        m_steer = *fight;
+        return;
+    }
     m_replanTimer -= dt;
     if (m_replanTimer <= 0.f || !m_goal) {
         const char* previous = m_goalKind;
@@ -282,6 +293,7 @@ void AutoplayDirector::LateFrame() {
     if (!input) return;
     AutoplayInput& autoplay = player->AddComponent<AutoplayInput>();
     autoplay.SetSeed(m_seed);
+    autoplay.SetReviveByAd(m_reviveByAd);
     input->AddExtraInput(autoplay);
     engine::Log::Info("Autoplay: playing for the player of level {}", level->GetGameObject().Name());
 }

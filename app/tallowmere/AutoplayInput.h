@@ -1,6 +1,7 @@
 #pragma once
 // A simple player for unattended runs (--autoplay): an extra input source of the player's PlayerInput that
-// steers along navmesh paths, in this order of wishes: a buff pick-up it has decided to take (it takes most,
+// fights first when enemies are about (AutoplayFight), and otherwise steers along navmesh paths, in this order of
+// wishes: a buff pick-up it has decided to take (it takes most,
 // drawn from its seeded generator), loot lying nearby, a construction it can pay into
 // (once it carries what the construction still needs, or nothing is left to harvest), the nearest reachable
 // resource (standing at it lets the axe swing), and, with every construction finished, the nearest open exit that
@@ -8,6 +9,7 @@
 // It only reads the level and returns a steering vector; the game does the rest. It stands still while a
 // full-screen ad plays. When it makes no headway it sidesteps in a direction drawn from its seeded generator.
 
+#include "app/tallowmere/AutoplayFight.h"
 #include "engine/app/EngineSystem.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
@@ -28,6 +30,7 @@ class SwitchLevelTrigger;
 class AutoplayInput final : public ICharacterInput {
 public:
     void SetSeed(uint32_t seed) { m_random.Seed(seed); }
+    void SetReviveByAd(bool reviveByAd) { m_fight = AutoplayFight(reviveByAd); }
 
     engine::Vector2 GetInputVector() const override { return m_steer; }
     bool FeedsAnotherInput() const override { return true; }
@@ -49,6 +52,7 @@ private:
     const std::vector<BuffTrigger*>& BuffPickups();
 
     engine::Random m_random {1};
+    AutoplayFight m_fight {false};
     // A resource or loot it has worked at for too long without it going away is left alone for a while (one
     // it cannot cut from where it stands, loot it cannot reach).
     struct Ignored {
@@ -79,11 +83,12 @@ private:
 // Gives the live level's player an AutoplayInput fed into its PlayerInput, once per player object.
 class AutoplayDirector final : public engine::EngineSystem {
 public:
-    explicit AutoplayDirector(uint32_t seed) : m_seed(seed) {}
+    AutoplayDirector(uint32_t seed, bool reviveByAd) : m_seed(seed), m_reviveByAd(reviveByAd) {}
     void LateFrame() override;
 
 private:
     uint32_t m_seed;
+    bool m_reviveByAd;
 };
 
 }  // namespace game

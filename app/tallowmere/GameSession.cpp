@@ -20,7 +20,7 @@ GameSession::GameSession(const CommandLine& options, engine::Window* window) : m
     engine::Engine& engine = *m_engine;
 
     AddEngineSystems(engine, m_options, window);
-    if (m_options.autoplay) engine.AddSystem(std::make_unique<AutoplayDirector>(m_options.seed));
+    if (m_options.autoplay) engine.AddSystem(std::make_unique<AutoplayDirector>(m_options.seed, m_options.adWatch == "finish"));
     m_platform = engine.GetSystem<engine::Platform>();
     m_services = engine.GetSystem<sdk::SdkServices>();
 

@@ -27,7 +27,7 @@ protected:
         const char* source = std::getenv("TALLOWMERE_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
         const std::filesystem::path content = std::filesystem::path(source) / "content";
-        for (const char* folder : {"meshes", "anim", "templates/enemy"}) {
+        for (const char* folder : {"meshes", "anim", "templates/looks"}) {
             for (const auto& entry : std::filesystem::directory_iterator(content / folder)) AddFile(content, entry.path());
         }
         AddFile(content, content / "materials" / "artkit.json");
@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(ShippedCharacter, GoblinHasABodyAHeadWithEyesLimbsAndAWeapon) {
-    GameObject& goblin = Instantiate(*Content().FindTemplate("templates/enemy/goblin"));
+    GameObject& goblin = Instantiate(*Content().FindTemplate("templates/looks/goblin"));
     for (const char* part : {"Model/Body", "Model/Head", "Model/LegL/Mesh", "Model/LegR/Mesh", "Model/ArmL/Mesh",
                              "Model/ArmR/Mesh", "Model/ArmR/Weapon"}) {
         const Transform* t = goblin.GetTransform().Find(part);
@@ -61,7 +61,7 @@ TEST_F(ShippedCharacter, GoblinHasABodyAHeadWithEyesLimbsAndAWeapon) {
 }
 
 TEST_F(ShippedCharacter, WalkSwingsLegsAndOppositeArmsAndTheSwingRaisesTheAxeArm) {
-    GameObject& goblin = Instantiate(*Content().FindTemplate("templates/enemy/goblin"));
+    GameObject& goblin = Instantiate(*Content().FindTemplate("templates/looks/goblin"));
     Transform& model = *goblin.GetTransform().Find("Model");
     Animator& animator = *model.GetGameObject().GetComponent<Animator>();
     const Transform &legL = *model.Find("LegL"), &legR = *model.Find("LegR"), &armL = *model.Find("ArmL"),

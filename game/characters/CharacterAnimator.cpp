@@ -49,7 +49,8 @@ const CharacterAnimator::AnimatorIds& CharacterAnimator::Ids(const engine::Anima
 }
 
 void CharacterAnimator::Awake() {
-    engine::Animator* animator = GetComponent<engine::Animator>();
+    // The animator sits on the model, on this object or (for a character whose look is its own template) below it.
+    engine::Animator* animator = GetComponentInChildren<engine::Animator>(true);
     m_animator = animator;
     if (animator) Ids(*animator);
     if (const std::optional<int> footstep = animator ? animator->FindClipEvent(kFootstepEvent) : std::nullopt) {

@@ -49,6 +49,7 @@ public:
     bool IsRigidbodyDisabled() const override { return false; }
     bool IsDestroyed() const override { return false; }
     void DestroyMeAndSpawnLoot(const Vector3&) override {}
+    void SpawnLoot(const Vector3&) override {}
 };
 
 class AnimatorTest : public CharacterTestWorld {

@@ -1,6 +1,7 @@
 #include "game/characters/CharacterStatus.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/content/DecodeContext.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Instantiate.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,6 +22,8 @@
 #include "game/shared/IResource.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -84,6 +87,19 @@ void CharacterStatus::Describe(engine::Fields<CharacterStatus>& f) {
      ("m_takeDamageForceY", &CharacterStatus::m_takeDamageForceY)
      ("m_takeDamageKnockbackDuration", &CharacterStatus::m_takeDamageKnockbackDuration)
      ("m_takeDamageSoundId", &CharacterStatus::m_takeDamageSoundId);
+}
+
+void CharacterStatus::Link(engine::DecodeContext& context) {
+    engine::DecodeContext::Scope scope(context, "m_stats");
+    const std::pair<const char*, bool> problems[] = {
+        {"movementSpeed", m_stats.movementSpeed < 0.f}, {"lootValue", m_stats.lootValue < 0},
+        {"maxHealth", m_stats.maxHealth < 1},           {"strength", m_stats.strength < 0},
+        {"lootCapacity", m_stats.lootCapacity < 0}};
+    for (const auto& [name, bad] : problems) {
+        if (!bad) continue;
+        engine::DecodeContext::Scope field(context, name);
+        context.Fail(std::string(name == std::string_view("maxHealth") ? "at least 1" : "at least 0"));
+    }
 }
 
 engine::Event<CharacterStatus&>& CharacterStatus::OnCharDeath() { return S().onCharDeath; }

@@ -26,6 +26,7 @@
 #include <string>
 
 namespace engine {
+struct DecodeContext;
 class Animator;
 class Rigidbody;
 }  // namespace engine
@@ -54,6 +55,9 @@ public:
     float m_takeDamageForceY = 1;                                    // vertical knockback impulse, unscaled
     float m_takeDamageKnockbackDuration = 0.5f;                      // seconds
     std::string m_takeDamageSoundId = "player_take_damage";
+
+    // Stats below zero (or no health at all) are a content error naming the stat.
+    void Link(engine::DecodeContext& context);
 
     // --- events: per character, then class-wide (OnCharDamageTaken is ICharacterStatus's)
     engine::Event<int, bool> OnDamageTaken;          // (damage, isDead) on every accepted hit

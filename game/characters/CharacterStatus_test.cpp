@@ -52,6 +52,7 @@ public:
     bool IsRigidbodyDisabled() const override { return m_parked; }
     bool IsDestroyed() const override { return !m_harvestedFrom.empty(); }
     void DestroyMeAndSpawnLoot(const Vector3& attackerPos) override { m_harvestedFrom.push_back(attackerPos); }
+    void SpawnLoot(const Vector3&) override {}
 };
 
 class StatusTest : public CharacterTestWorld {

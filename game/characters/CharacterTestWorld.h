@@ -77,6 +77,8 @@ public:
         return m_bar;
     }
     engine::Event<>& InitEvent() override { return m_init; }
+    int m_deathWindowsOpened = 0;
+    void OpenDeathWindow() override { ++m_deathWindowsOpened; }
 
     // One offer window at a time, as the game's manager keeps it.
     FakeOfferWindow* m_offer = nullptr;

@@ -10,10 +10,21 @@
 #include "game/characters/CharacterStatus.h"
 #include "game/characters/CharacterTransform.h"
 #include "game/characters/DamageText.h"
+#include "game/characters/DamageTrigger.h"
+#include "game/characters/DestroyOnChildrenDestroyed.h"
+#include "game/characters/EnemyAttackTrigger.h"
+#include "game/characters/EnemyDeathHandler.h"
+#include "game/characters/EnemyInput.h"
+#include "game/characters/EnemySpawner.h"
+#include "game/characters/EnemyWave.h"
+#include "game/characters/FadeAndDestroyOnGroundCollision.h"
 #include "game/characters/GroundChecker.h"
 #include "game/characters/KeyboardInput.h"
 #include "game/characters/MoverDamageColorEffect.h"
+#include "game/characters/PlayerDeathHandler.h"
 #include "game/characters/PlayerInput.h"
+#include "game/characters/RangeToPlayerChecker.h"
+#include "game/characters/SingleSpawner.h"
 #include "game/characters/TriggerEventForwarder.h"
 #include "game/characters/UIHealthBar.h"
 #include "game/characters/UIJoystick.h"
@@ -38,6 +49,16 @@ void RegisterCharactersContent(engine::ContentLibrary& content) {
     components.Register<CameraScreenShake>("CameraScreenShake");
     components.Register<BuffTrigger>("BuffTrigger");
     components.Register<TriggerEventForwarder>("TriggerEventForwarder");
+    components.Register<EnemyInput>("EnemyInput");
+    components.Register<EnemyAttackTrigger>("EnemyAttackTrigger");
+    components.Register<EnemyDeathHandler>("EnemyDeathHandler");
+    components.Register<EnemySpawner>("EnemySpawner");
+    components.Register<DamageTrigger>("DamageTrigger");
+    components.Register<PlayerDeathHandler>("PlayerDeathHandler");
+    components.Register<RangeToPlayerChecker>("RangeToPlayerChecker");
+    components.Register<SingleSpawner>("SingleSpawner");
+    components.Register<FadeAndDestroyOnGroundCollision>("FadeAndDestroyOnGroundCollision");
+    components.Register<DestroyOnChildrenDestroyed>("DestroyOnChildrenDestroyed");
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The game's interface manager and its heads-up display as the characters use them: the joystick, the open
-// popups, health bars and the get-buff offer. The interface manager lives above the characters; it registers
-// itself here while it exists, so Instance() is its well-known instance seen from below.
+// popups, health bars, the get-buff offer and the death window. The interface manager lives above the
+// characters; it registers itself here while it exists, so Instance() is its well-known instance seen from below.
 
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
@@ -32,6 +32,10 @@ public:
     // granted. Null when an offer window is already open or none can be shown.
     virtual IBuffOfferWindow* OpenGetBuffWindow(BuffType type, const BuffData& grant, const std::string& placement,
                                                 std::function<void()> onGranted) = 0;
+
+    // Opens the death window (permanent, not blocking, on layer 4) over the dead player; the window revives the
+    // player or takes it home.
+    virtual void OpenDeathWindow() = 0;
 
     // The registered interface manager, or null when none exists.
     static ICharacterHud* Instance();

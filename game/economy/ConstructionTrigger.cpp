@@ -294,21 +294,13 @@ void ConstructionTrigger::SetStateActive(int idx, bool isRestoredSaveState) {
             m_timerDelayLootPay.Start(data ? data->m_constructionDelayPayAfterUpgrade : 1.f);
         }
         if (!isRestoredSaveState && idx >= 0) {
-            if (const engine::GameObject* state = m_stateObjs[idx].Get()) EffectPool::PlayAt(m_stateEffect, CentreOf(*state));
+            // Where the paid loot flies: the build site, wherever the state objects themselves sit.
+            EffectPool::PlayAt(m_stateEffect, GetTransform().TransformPoint(m_lootTargetPointOffset));
         }
         if (finished && !isRestoredSaveState) Finish();
     }
     SetAllShown(m_enableOnFinish, finished);
     SetAllShown(m_disableOnFinish, !finished);
-}
-
-// A state object usually sits at the construction's root and holds its pieces: the burst goes where they are.
-engine::Vector3 ConstructionTrigger::CentreOf(const engine::GameObject& state) {
-    const engine::Transform& t = state.GetTransform();
-    if (t.Children().empty()) return t.Position();
-    engine::Vector3 sum(0.f);
-    for (const engine::Transform* piece : t.Children()) sum += piece->Position();
-    return sum / static_cast<float>(t.Children().size());
 }
 
 void ConstructionTrigger::Finish() {

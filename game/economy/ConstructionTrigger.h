@@ -55,7 +55,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> m_disableOnFinish;
     engine::Ref<engine::GameObject> m_onlyBuildableIfObjectEnabled;   // optional: pays only while it is active
     std::string m_skinNameRVPopup;                  // not empty: completion offers that skin
-    engine::AssetRef<engine::Template> m_stateEffect;   // optional burst amid each state's pieces as it is built
+    engine::AssetRef<engine::Template> m_stateEffect;   // optional burst at the loot target as each state is built
 
     // A construction without any requirement to pay, or a levelled one whose levels cannot work, is refused.
     void Link(engine::DecodeContext& context);
@@ -103,7 +103,6 @@ private:
     void ApplyLevelLists(int entry);
     void RestoreSavedState();
     void Finish();
-    static engine::Vector3 CentreOf(const engine::GameObject& state);
     engine::Routine ResetCameraRoutine(float delay);
 
     bool m_inert = false;                // no children: the construction does nothing

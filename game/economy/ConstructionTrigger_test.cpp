@@ -336,12 +336,13 @@ INSTANTIATE_TEST_SUITE_P(Construction, LoadedProgress, ::testing::Values(
 namespace game::testing {
 namespace {
 
-// Every state that is built sparkles amid its pieces (or at its object, when it has none), once; a state shown
-// because the save restored it does not.
-TEST_F(ConstructionTest, EachBuiltStateSparklesAmidItsPiecesOnce) {
+// Every state that is built sparkles once at the build site, where the paid loot flies, wherever its own object
+// sits; a state shown because the save restored it does not.
+TEST_F(ConstructionTest, EachBuiltStateSparklesOnceAtTheBuildSite) {
     StartEffects(4);
     std::string pier = ConstructionJson("Pier", R"("m_lootRequirements": [{"type": "Wood", "count": 20}],
-        "m_changeStateDelay": 0.1, "m_changeFirstStateDelay": 0.1, "m_stateEffect": "fx/sparkles")", 2);
+        "m_changeStateDelay": 0.1, "m_changeFirstStateDelay": 0.1, "m_stateEffect": "fx/sparkles",
+        "m_lootTargetPointOffset": [0, 0.5, 3])", 2);
     pier.replace(pier.find(R"({"name": "State0"})"), 18, R"({"name": "State0", "children": [
         {"name": "Plank0", "position": [1, 0, 0]}, {"name": "Plank1", "position": [3, 0, 2]}]})");
     pier.replace(pier.find(R"({"name": "State1"})"), 18, R"({"name": "State1", "position": [0, 2, 3]})");
@@ -360,7 +361,7 @@ TEST_F(ConstructionTest, EachBuiltStateSparklesAmidItsPiecesOnce) {
     ASSERT_EQ(sparkles.size(), 8u);
     for (size_t i = 0; i < sparkles.size(); ++i) {
         const engine::Vector3 from = sparkles[i].position - sparkles[i].velocity * sparkles[i].age;
-        EXPECT_LT(engine::Distance(from, i < 4 ? engine::Vector3(7, 0, 1) : engine::Vector3(5, 2, 3)), 1e-3f) << i;
+        EXPECT_LT(engine::Distance(from, engine::Vector3(5, 0.5f, 3)), 1e-3f) << i;
     }
 
     StepOut();

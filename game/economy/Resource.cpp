@@ -52,7 +52,9 @@ void Resource::Start() {
     if (LevelManager* level = LevelManager::Instance()) level->AddResource(*this);
 }
 
+// A character's own death handler deals with its fall (it still drops its loot).
 void Resource::FixedUpdate() {
+    if (m_isCharacter) return;
     const LevelManager* level = LevelManager::Instance();
     if (!m_destroyed && level && GetTransform().Position().y < level->m_killY) DestroyMe();
 }

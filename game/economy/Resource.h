@@ -45,8 +45,6 @@ public:
     void Link(engine::DecodeContext& context);
 
     // --- harvest
-    // Throws out the loot and rolls for a buff pick-up; the resource stays.
-    void SpawnLoot(const engine::Vector3& attackerPos);
     // Removal without loot (fallen below the kill height).
     void DestroyMe();
     bool IsGrounded() const;
@@ -66,6 +64,8 @@ public:
     bool IsDestroyed() const override { return m_destroyed; }
     // Ignored for a resource already destroyed and for a character that only describes its drop here.
     void DestroyMeAndSpawnLoot(const engine::Vector3& attackerPos) override;
+    // Throws out the loot and rolls for a buff pick-up; the resource stays.
+    void SpawnLoot(const engine::Vector3& attackerPos) override;
 
     // --- hooks
     void Awake() override;

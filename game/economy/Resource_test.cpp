@@ -352,3 +352,26 @@ TEST_F(ResourceTest, AChopThrowsChipsTowardsTheHeroAndSquashesTheTreeUntilItStan
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// An effect template without a burst is reported once, by name, and never made again: the hits go on without it.
+TEST_F(ResourceTest, AnEffectWithoutABurstIsReportedOnceAndSkipped) {
+    StartGame();
+    EffectPool& pool = StartEffects();
+    AddContent("fx/empty", R"({"object": {"name": "Fx_Empty"}})");
+    const engine::Template& empty = *Content().FindTemplate("fx/empty");
+    m_log.Clear();
+    EXPECT_FALSE(pool.Play(empty, {0, 1, 0}, {0, 1, 0}));
+    EXPECT_FALSE(pool.Play(empty, {0, 1, 0}, {0, 1, 0}));
+    EXPECT_EQ(m_log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(m_log.Contains(engine::LogLevel::Error, "Effect 'Fx_Empty' has no ParticleBurst on its root."));
+    Frames(1);
+    EXPECT_EQ(pool.GetTransform().Children().size(), 3u) << "only the three real emitters";
+    EXPECT_TRUE(pool.Play(*Content().FindTemplate("fx/chips"), {0, 1, 0}, {0, 1, 0}));
+    EXPECT_EQ(Particles("fx/chips").size(), 6u);
+}
+
+}  // namespace
+}  // namespace game::testing

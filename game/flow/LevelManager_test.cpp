@@ -21,6 +21,7 @@ public:
     bool IsRigidbodyDisabled() const override { return false; }
     bool IsDestroyed() const override { return false; }
     void DestroyMeAndSpawnLoot(const engine::Vector3&) override {}
+    void SpawnLoot(const engine::Vector3&) override {}
 };
 
 class StillInput final : public ICharacterInput {

@@ -1,5 +1,5 @@
 #pragma once
-// A harvestable object (trunk segment, rock, farm tile) as the characters see it: the spin attack and the minions'
+// A harvestable object (trunk segment, rock, farm tile), or the drop of an enemy, as the characters see it: the spin attack and the minions'
 // clean-up walk the level's resource list and harvest through this, and a minion's interaction volume checks the
 // kind. The resource component implements it.
 
@@ -19,6 +19,8 @@ public:
     virtual bool IsDestroyed() const = 0;
     // The full harvest: loot thrown away from the attacker, experience, effect, removal. Once only.
     virtual void DestroyMeAndSpawnLoot(const engine::Vector3& attackerPos) = 0;
+    // Only the loot, thrown away from the attacker; the object stays (a killed enemy's drop).
+    virtual void SpawnLoot(const engine::Vector3& attackerPos) = 0;
 };
 
 }  // namespace game

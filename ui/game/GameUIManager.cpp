@@ -38,6 +38,7 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
     f("m_hudPrefab", &GameUIManager::m_hudPrefab)("m_healthBarPrefab", &GameUIManager::m_healthBarPrefab)(
         "m_loadingScreenPrefab", &GameUIManager::m_loadingScreenPrefab)(
         "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab)("m_getBuffWindowPrefab", &GameUIManager::m_getBuffWindowPrefab)(
+        "m_deathPrefab", &GameUIManager::m_deathPrefab)(
         "m_winScreenPrefab", &GameUIManager::m_winScreenPrefab);
 }
 
@@ -139,6 +140,10 @@ void GameUIManager::HideGetBuffWindow() {
 UIGetBuff* GameUIManager::GetBuffWindow() const {
     UIGetBuff* window = m_getBuffWindow.Get();
     return window && window->IsOpenAndEnabled() ? window : nullptr;
+}
+
+void GameUIManager::OpenDeathWindow() {
+    if (m_deathPrefab) AddUIElement(m_deathPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::PopupWindow));
 }
 
 void GameUIManager::FillLootFlyerPool() {

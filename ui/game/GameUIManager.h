@@ -34,6 +34,7 @@ public:
     engine::AssetRef<engine::Template> m_loadingScreenPrefab;
     engine::AssetRef<engine::Template> m_lootFlyerPrefab;
     engine::AssetRef<engine::Template> m_getBuffWindowPrefab;   // the buff pick-up's offer (UIGetBuff)
+    engine::AssetRef<engine::Template> m_deathPrefab;          // the death window (UIDeath)
     engine::AssetRef<engine::Template> m_winScreenPrefab;
 
     static GameUIManager* Instance();
@@ -65,6 +66,7 @@ public:
                                         std::function<void()> onGranted) override;
     void HideGetBuffWindow();
     UIGetBuff* GetBuffWindow() const;
+    void OpenDeathWindow() override;
 
     const Timer& WinScreenTimer() const { return m_winScreenTimer; }
 

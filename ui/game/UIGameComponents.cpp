@@ -1,6 +1,7 @@
 #include "ui/game/UIGameComponents.h"
 
 #include "engine/content/ContentLibrary.h"
+#include "ui/game/DungeonDisplay.h"
 #include "ui/game/GameUIManager.h"
 #include "ui/game/HUD.h"
 #include "ui/game/LootCountDisplay.h"
@@ -11,6 +12,7 @@
 #include "ui/game/UILevelSelection.h"
 #include "ui/game/UILootFlyer.h"
 #include "ui/game/UIBuffSlot.h"
+#include "ui/game/UIDeath.h"
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UIRVGetBuff.h"
 #include "ui/game/UINewWorldUnlocked.h"
@@ -36,6 +38,8 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIBuffSlot>("UIBuffSlot");
     components.Register<UIGetBuff>("UIGetBuff");
     components.Register<UIRVGetBuff>("UIRVGetBuff");
+    components.Register<UIDeath>("UIDeath");
+    components.Register<DungeonDisplay>("DungeonDisplay");
     components.Register<UILevelElement>("UILevelElement");
     components.Register<UILevelSelection>("UILevelSelection");
     components.Register<UIWinScreen>("UIWinScreen");
