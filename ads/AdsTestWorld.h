@@ -13,13 +13,16 @@ namespace game::testing {
 
 class AdsTestWorld : public FlowTestWorld {
 protected:
-    void SetUp() override {
+    // Ads that load in 0.1 s and run 2 s, watched to the end; a fixture may change the options in its constructor.
+    AdsTestWorld() {
         m_adsOptions.loadLatencySeconds = 0.1f;
         m_adsOptions.adLengthSeconds = 2;
         m_adsOptions.closeButtonDelaySeconds = 1;
         m_adsOptions.watchAnswer = sdk::AdWatchAnswer::Finish;
         m_adManagerType = "AdMediationManager";
         m_adPacingType = "GameAdTimeManager";
+    }
+    void SetUp() override {
         FlowTestWorld::SetUp();
         RegisterAdsContent(Content());
         m_platform->Network().SetOverride(true);

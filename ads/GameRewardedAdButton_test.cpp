@@ -18,18 +18,7 @@ namespace {
 class RewardedButton : public AdsTestWorld {
 protected:
     void SetUp() override {
-        // The ad layer's test game as AdsTestWorld sets it up, with this fixture's answer and fill rate.
-        m_adsOptions.loadLatencySeconds = 0.1f;
-        m_adsOptions.adLengthSeconds = 2;
-        m_adsOptions.closeButtonDelaySeconds = 1;
-        m_adsOptions.watchAnswer = m_answer;
-        m_adsOptions.fillRate = m_fillRate;
-        m_adManagerType = "AdMediationManager";
-        m_adPacingType = "GameAdTimeManager";
-        FlowTestWorld::SetUp();
-        RegisterAdsContent(Content());
-        m_platform->Network().SetOverride(true);
-        engine::Log::SetPrinting(false);
+        AdsTestWorld::SetUp();
         SetPacing("");
         AddTemplate("button", R"({"object": {"name": "Watch", "components": [
             {"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
@@ -62,8 +51,6 @@ protected:
         return m_object->GetTransform().Find(name)->GetGameObject();
     }
 
-    sdk::AdWatchAnswer m_answer = sdk::AdWatchAnswer::Finish;
-    float m_fillRate = 1;
     engine::GameObject* m_object = nullptr;
     GameRewardedAdButton* m_button = nullptr;
     int m_clicks = 0;
@@ -101,7 +88,7 @@ TEST_F(RewardedButton, AWatchedAdReportsWatchedOnceAndStartsTheCooldown) {
 
 class RewardedButtonClosedEarly : public RewardedButton {
 protected:
-    RewardedButtonClosedEarly() { m_answer = sdk::AdWatchAnswer::Close; }
+    RewardedButtonClosedEarly() { m_adsOptions.watchAnswer = sdk::AdWatchAnswer::Close; }
 };
 
 TEST_F(RewardedButtonClosedEarly, ReportsNotWatchedAndStartsNoCooldown) {
@@ -149,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Ads, RewardedButtonPressable, ::testing::Values(
 
 class RewardedButtonWithoutFill : public RewardedButton {
 protected:
-    RewardedButtonWithoutFill() { m_fillRate = 0; }
+    RewardedButtonWithoutFill() { m_adsOptions.fillRate = 0; }
 };
 
 TEST_F(RewardedButtonWithoutFill, KeepsItsNotReadyLook) {
