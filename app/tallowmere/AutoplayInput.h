@@ -2,7 +2,8 @@
 // A simple player for unattended runs (--autoplay): an extra input source of the player's PlayerInput that
 // fights first when enemies are about (AutoplayFight), and otherwise steers along navmesh paths, in this order of
 // wishes: a buff pick-up it has decided to take (it takes most,
-// drawn from its seeded generator), loot lying nearby, a construction it can pay into
+// drawn from its seeded generator), a walk-in miner worth emptying, the converter for a kind it carries all it can
+// of, loot lying nearby, a construction it can pay into
 // (once it carries what the construction still needs, or nothing is left to harvest), the nearest reachable
 // resource (standing at it lets the axe swing), and, with every construction finished, the nearest open exit that
 // leads on (a side trip into the dungeon only when none does; never back).
@@ -25,6 +26,8 @@ namespace game {
 
 class BuffTrigger;
 class ConstructionTrigger;
+class LootMiner;
+class NpcWindowTrigger;
 class SwitchLevelTrigger;
 
 class AutoplayInput final : public ICharacterInput {
@@ -71,6 +74,8 @@ private:
     std::vector<SwitchLevelTrigger*> m_exitScratch;
     std::vector<ConstructionTrigger*> m_constructionScratch, m_payableScratch, m_partlyScratch;
     std::vector<BuffTrigger*> m_pickupScratch;
+    std::vector<LootMiner*> m_minerScratch;
+    std::vector<NpcWindowTrigger*> m_npcZoneScratch;
     std::vector<engine::Ref<engine::Component>> m_pickupsDecided;
     float m_replanTimer = 0.f;
     // Progress check: the distance to the goal a while ago.

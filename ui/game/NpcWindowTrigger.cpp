@@ -63,6 +63,8 @@ NpcWindowType NpcWindowTrigger::WindowTypeOf(const engine::Template* windowTempl
     return window ? window->GetNpcWindowType() : NpcWindowType::None;
 }
 
+UIWindow* NpcWindowTrigger::Window() const { return m_window.Get(); }
+
 void NpcWindowTrigger::Awake() { m_windowType = WindowTypeOf(m_windowPrefab.Get()); }
 
 UIElement* NpcWindowTrigger::OpenWindow() {

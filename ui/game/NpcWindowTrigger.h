@@ -44,7 +44,7 @@ public:
     static NpcWindowType WindowTypeOf(const engine::Template* windowTemplate);
 
     NpcWindowType WindowType() const { return m_windowType; }
-    UIWindow* Window() const { return m_window.Get(); }
+    UIWindow* Window() const;
     bool IsCameraLocked() const { return m_cameraLocked; }
     // Camera back on the player and the player free to move (only with a camera target).
     void ResetCamera();
