@@ -66,7 +66,7 @@ void AutoplayNpcTaps::Collect(int frame, std::vector<engine::InputEvent>& out) {
     }
     if (m_window != before || m_seenSince < 0) m_seenSince = frame;
     if (!button || frame < m_seenSince + kSettleFrames) return;
-    engine::Log::Info("Autoplay: tapping {} on an NPC window", button->GetGameObject().Name());
+    engine::Log::Info("Autoplay: tapping {} on an NPC window at input frame {}", button->GetGameObject().Name(), frame);
     m_tapPosition = NpcTapCentre(*button);
     out.push_back({engine::InputEvent::Type::PointerDown, m_tapPosition});
     m_releaseAt = frame + 1;

@@ -65,8 +65,8 @@ void UINpcLootConverter::Awake() {
 
 void UINpcLootConverter::Enable(const LootConverterParam& param) {
     m_param = param;
-    const LevelManager* level = LevelManager::Instance();
-    std::string kind(engine::EnumToName(level ? level->m_lootTypeToDisplayInHUD : m_param.m_inputLootType));
+    // The kind sold, not the level's own: a converter may buy more than one kind in a level.
+    std::string kind(engine::EnumToName(m_param.m_inputLootType));
     for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (engine::Text* header = m_headerText.Get()) {
         std::string text = m_headerFormat;

@@ -28,7 +28,7 @@ class UINpcLootConverter final : public UIWindow, public INpcWindow {
 public:
     static void Describe(engine::Fields<UINpcLootConverter>& f);
     engine::Ref<engine::Text> m_headerText;
-    std::string m_headerFormat = "SELL YOUR {0}";   // {0}: the level's loot kind in upper case
+    std::string m_headerFormat = "SELL YOUR {0}";   // {0}: the kind sold, in upper case
     engine::Ref<engine::Button> m_buttonConvertHalf;
     engine::Ref<engine::Button> m_buttonConvertAll;
     engine::Ref<GameRewardedAdButton> m_rvButtonConvertAll;   // optional
