@@ -11,6 +11,7 @@
 #include "game/characters/BuffTrigger.h"
 #include "game/characters/PlayerInput.h"
 #include "game/characters/CharacterStatus.h"
+#include "game/economy/BuildingTrigger.h"
 #include "game/economy/ConstructionTrigger.h"
 #include "game/economy/Loot.h"
 #include "game/flow/GameManager.h"
@@ -158,6 +159,18 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     for (const BuffTrigger* pickup : BuffPickups()) consider(pickup->GetTransform().Position(), "buff", 0.3f, best, pickup);
     if (m_goal) return true;
     for (ConstructionTrigger* construction : payable) consider(VolumeCentre(*construction), "construction", 0.3f, best);
+    if (m_goal) return true;
+    // Once the way through the level is built, a building whose next level it can pay for: it walks into the
+    // zone and AutoplayBuildingTaps presses upgrade. (Before, the loot would go into the building, not the way.)
+    std::vector<BuildingTrigger*>& buildings = m_buildingScratch;
+    buildings.clear();
+    if (!anyUnfinished) level->GetGameObject().GetComponentsInChildren(buildings);
+    for (BuildingTrigger* building : buildings) {
+        const BuildingState* next = building->NextBuildingState();
+        if (next && holder && holder->GetLootCount(building->m_costLootType) >= next->cost) {
+            consider(VolumeCentre(*building), "building", 0.3f, best, building);
+        }
+    }
     if (m_goal) return true;
     // Passing close by, it pays in what it carries, as a player would.
     best = kPayOnTheWayDistance;
