@@ -93,9 +93,10 @@ void UINpcBuilding::OnClickedClose() {
 }
 
 void UINpcBuilding::StartClose(FinalAction finalAction) {
-    const bool opening = !IsClosing();
+    // Only an open window that is not closing yet: the camera and the interstitial follow one close, once.
+    const bool closesNow = IsActiveAndEnabled() && !IsClosing();
     UIWindow::StartClose(finalAction);
-    if (!opening) return;
+    if (!closesNow) return;
     if (CameraMovement* camera = m_cameraMovement.Get()) camera->SetTargetToPlayer();
     if (IAdPacing* pacing = GameManager::AdPacing()) pacing->ShowNowOrNever(kClosedPlacement);
 }
