@@ -43,6 +43,7 @@ public:
     engine::AssetRef<engine::Template> m_deathPrefab;          // the death window (UIDeath)
     engine::AssetRef<engine::Template> m_winScreenPrefab;
     engine::AssetRef<engine::Template> m_npcBuildingWindowPrefab;   // the building window (UINpcBuilding)
+    engine::AssetRef<engine::Template> m_skinSelectionPrefab;   // opened by NPC zones of the skin selection
 
     static GameUIManager* Instance();
     // Raised once the HUD exists.
