@@ -200,7 +200,12 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
 
     // An arena is left only once its waves are over (the win screen takes it on from there).
     if (anyUnfinished || level->Progress() < 1.f) return false;
-    for (const ExitWay way : {ExitWay::LeadsOn, ExitWay::SideTrip}) {
+    // A building that still wants loot the level no longer has is fed from the level behind, which grows again
+    // while it is away; otherwise the way back is never taken.
+    const bool buildingWantsMore =
+        std::any_of(buildings.begin(), buildings.end(), [](const BuildingTrigger* b) { return b->CanUpgrade(); });
+    for (const ExitWay way : {ExitWay::LeadsOn, ExitWay::SideTrip, ExitWay::Back}) {
+        if (way == ExitWay::Back && !buildingWantsMore) break;
         best = std::numeric_limits<float>::max();
         for (SwitchLevelTrigger* exit : exits) {
             if (WayOf(exit->m_type, exit->m_levelIndex, GameManager::CurrentLevelType(),

@@ -7,7 +7,8 @@
 // finished a building whose next level it carries the price of (AutoplayBuildingTaps presses the upgrade
 // button), the nearest reachable
 // resource (standing at it lets the axe swing), and, with every construction finished, the nearest open exit that
-// leads on (a side trip into the dungeon only when none does; never back).
+// leads on (a side trip into the dungeon only when none does; back only to fetch loot for a building that can still
+// level up).
 // It only reads the level and returns a steering vector; the game does the rest. It stands still while a
 // full-screen ad plays. When it makes no headway it sidesteps in a direction drawn from its seeded generator.
 
