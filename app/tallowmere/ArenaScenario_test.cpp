@@ -218,6 +218,17 @@ TEST_F(ArenaScenario, AnAdClosedEarlyKeepsTheWindowAndGoHomeLoadsTheLastPeaceful
     EXPECT_FALSE(Player().IsDead());
 }
 
+// --arena takes a run into that arena once the game is ready, as through the main world's gate: the save names it
+// as the arena being fought, so a win there chooses the next one from it.
+TEST_F(ArenaScenario, TheArenaSwitchGoesIntoThatArenaOnceTheGameIsReady) {
+    m_options.arena = 1;
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return GameManager::CurrentLevelType() == LevelType::Dungeon; }, 40));
+    ASSERT_TRUE(RunUntil([] { return !GameManager::Instance()->IsSwitchingLevel(); }, 5));
+    EXPECT_EQ(GameManager::CurrentLevelIndex(), 1);
+    EXPECT_EQ(GameManager::Instance()->SaveManager().Data().m_dungeonLevelIndex, 1);
+}
+
 // Every shipped arena: at least three waves, every spawn point on the arena's navmesh, and the enemies it sends
 // find a complete path to the player's spawn.
 TEST_F(ArenaScenario, EveryArenaHasThreeWavesWhoseSpawnPointsLieOnItsNavmesh) {
