@@ -198,8 +198,9 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     }
     if (m_goal) return true;
 
-    // An arena is left only once its waves are over (the win screen takes it on from there).
-    if (anyUnfinished || level->Progress() < 1.f) return false;
+    // An arena is never left by its exit: the win screens or the death window take the hero on. Its waves being
+    // over is not enough, since the win waits out the last pause and the exit would leave it unwon.
+    if (anyUnfinished || GameManager::CurrentLevelType() == LevelType::Dungeon) return false;
     // A building that still wants loot the level no longer has is fed from the level behind, which grows again
     // while it is away; otherwise the way back is never taken.
     const bool buildingWantsMore =
