@@ -1,5 +1,6 @@
 #include "app/tallowmere/EngineSetup.h"
 
+#include "app/tallowmere/AutoplayBuildingTaps.h"
 #include "app/tallowmere/AutoplayLevelScreenTaps.h"
 #include "app/tallowmere/AutoplayNpcTaps.h"
 #include "app/tallowmere/AutoplayOfferTaps.h"
@@ -38,6 +39,8 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     if (options.autoplay) input = std::make_unique<AutoplayLevelScreenTaps>(options.seed, std::move(input));
     // And the NPC windows it walks into: sell at the converter, upgrade a miner it can pay for, else close.
     if (options.autoplay) input = std::make_unique<AutoplayNpcTaps>(std::move(input));
+    // And the building window's upgrade button, whenever the hero carries the price.
+    if (options.autoplay) input = std::make_unique<AutoplayBuildingTaps>(std::move(input));
     // --consent answers the real consent window with a tap through the pointer input, as a player would.
     if (!options.consent.empty()) {
         input = std::make_unique<ConsentClickSource>(options.consent == "accept", std::move(input));
