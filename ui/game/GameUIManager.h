@@ -4,6 +4,7 @@
 // flow, shows the HUD and raises OnInit, and it shows the loading screen around level switches and flies loot icons
 // to their HUD counters.
 
+#include "core/IEventListener.h"
 #include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Ref.h"
@@ -12,6 +13,7 @@
 #include "game/characters/ICharacterHud.h"
 #include "game/flow/UIContracts.h"
 #include "game/shared/LootType.h"
+#include "game/shared/Reward.h"
 #include "ui/framework/UIManager.h"
 
 #include <vector>
@@ -22,11 +24,17 @@ class Template;
 
 namespace game {
 
+struct ChestRoomData;
 class HUD;
+class UIChestRoom;
 class UIGetBuff;
 class UILootFlyer;
 
-class GameUIManager final : public UIManager, public IConsentGate, public IWindowManager, public ICharacterHud {
+class GameUIManager final : public UIManager,
+                            public IConsentGate,
+                            public IWindowManager,
+                            public ICharacterHud,
+                            public IEventListener {
 public:
     static void Describe(engine::Fields<GameUIManager>& f);
     engine::AssetRef<engine::Template> m_hudPrefab;
@@ -36,6 +44,9 @@ public:
     engine::AssetRef<engine::Template> m_getBuffWindowPrefab;   // the buff pick-up's offer (UIGetBuff)
     engine::AssetRef<engine::Template> m_deathPrefab;          // the death window (UIDeath)
     engine::AssetRef<engine::Template> m_winScreenPrefab;
+    engine::AssetRef<engine::Template> m_idleGoldPrefab;        // the idle-gold offer (UIIdleGold)
+    engine::AssetRef<engine::Template> m_chestRoomPrefab;       // UIChestRoom
+    engine::AssetRef<engine::Template> m_rewardReceivedPrefab;  // UIRewardReceived
 
     static GameUIManager* Instance();
     // Raised once the HUD exists.
@@ -70,6 +81,14 @@ public:
 
     const Timer& WinScreenTimer() const { return m_winScreenTimer; }
 
+    // The chest room with a room's rewards; a room due while another is open waits until that one has closed.
+    void OpenChestRoom(const ChestRoomData& room);
+    // The open chest room, else null.
+    UIChestRoom* ChestRoom() const;
+    void OpenRewardReceivedWindow(const Reward& reward);
+    // A level-up opens the chest room tuned for the level reached.
+    void OnEvent(const BaseEvent& event) override;
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -84,6 +103,8 @@ private:
     void FillLootFlyerPool();
     void BuildLoadingScreen();
     UILootFlyer* TakeLootFlyer();
+    void OpenNextChestRoom();
+    bool IsChestRoomShown() const;
 
     engine::Ref<HUD> m_hud;
     engine::Ref<UIElement> m_loadingScreen;
@@ -94,6 +115,9 @@ private:
     engine::Subscription m_levelCompleted;
     Timer m_winScreenTimer;   // unscaled: from a won level to its win screen
     std::vector<engine::Ref<UILootFlyer>> m_lootFlyers;   // inactive while free
+    engine::Ref<UIChestRoom> m_chestRoom;
+    std::vector<const ChestRoomData*> m_chestRoomsDue;    // tuning entries waiting for the open room to close
+    bool m_listening = false;
 };
 
 }  // namespace game

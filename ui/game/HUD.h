@@ -11,6 +11,7 @@
 #include "engine/content/Template.h"
 #include "engine/time/Event.h"
 #include "engine/scene/Ref.h"
+#include "game/shared/Buff.h"
 #include "game/shared/LootType.h"
 #include "ui/framework/UIElement.h"
 
@@ -26,6 +27,7 @@ class Transform;
 
 namespace game {
 
+class GameRewardedAdButton;
 class LevelManager;
 class LootCountDisplay;
 class UIRVGetBuff;
@@ -43,6 +45,10 @@ public:
     engine::AssetRef<engine::Template> m_getBuffRVPrefab;             // the timed buff offer (UIRVGetBuff)
     engine::AssetRef<engine::Template> m_levelSelectionPrefab;
     engine::Ref<engine::Button> m_buttonLevelSelection;   // usable in peaceful levels only
+    // A watched ad of the boost button gives the player every buff of the list; the button is off while the
+    // player has a buff of the first one's type.
+    engine::Ref<GameRewardedAdButton> m_rvButtonBoost;    // optional
+    std::vector<Buff> m_boostBuffs;
 
     static HUD* Instance();
 
@@ -66,11 +72,14 @@ private:
     void StartBuffOfferTimer();
     void UpdateBuffOffer(const LevelManager& level);
     void OpenLevelSelection();
+    void OnBoostAdClosed(bool watched);
+    void UpdateBoostButton(const LevelManager& level);
 
     engine::Subscription m_levelSelectionClicked;
 
     bool m_listening = false;
     int m_shownLevelNumber = 0;   // the level text is made again only when the number moves
+    int m_boostShownInteractable = -1;   // -1 until first set, then 0 or 1
     Timer m_timerRVGetBuff;
     engine::Ref<UIRVGetBuff> m_rvGetBuffWindow;
 };
