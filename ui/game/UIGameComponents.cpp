@@ -7,6 +7,7 @@
 #include "ui/game/IdleGold.h"
 #include "ui/game/LootCountDisplay.h"
 #include "ui/game/LootCountManager.h"
+#include "ui/game/NpcWindowTrigger.h"
 #include "ui/game/SaveNotice.h"
 #include "ui/game/UILandscapePlacement.h"
 #include "ui/game/UILevelElement.h"
@@ -60,6 +61,7 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<IdleGold>("IdleGold");
     components.Register<UIIdleGold>("UIIdleGold");
     components.Register<UIIdleGoldConfirmation>("UIIdleGoldConfirmation");
+    components.Register<NpcWindowTrigger>("NpcWindowTrigger");
 }
 
 }  // namespace game
