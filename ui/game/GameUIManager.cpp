@@ -43,14 +43,10 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_loadingScreenPrefab", &GameUIManager::m_loadingScreenPrefab)(
         "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab)("m_getBuffWindowPrefab", &GameUIManager::m_getBuffWindowPrefab)(
         "m_deathPrefab", &GameUIManager::m_deathPrefab)(
-<<<<<<< HEAD
-        "m_winScreenPrefab", &GameUIManager::m_winScreenPrefab)("m_idleGoldPrefab", &GameUIManager::m_idleGoldPrefab)(
+        "m_winScreenPrefab", &GameUIManager::m_winScreenPrefab)(
+        "m_skinSelectionPrefab", &GameUIManager::m_skinSelectionPrefab)("m_idleGoldPrefab", &GameUIManager::m_idleGoldPrefab)(
         "m_chestRoomPrefab", &GameUIManager::m_chestRoomPrefab)(
         "m_rewardReceivedPrefab", &GameUIManager::m_rewardReceivedPrefab);
-=======
-        "m_winScreenPrefab", &GameUIManager::m_winScreenPrefab)(
-        "m_skinSelectionPrefab", &GameUIManager::m_skinSelectionPrefab);
->>>>>>> main
 }
 
 GameUIManager* GameUIManager::Instance() { return CurrentUIManager().Get(); }

@@ -44,13 +44,10 @@ public:
     engine::AssetRef<engine::Template> m_getBuffWindowPrefab;   // the buff pick-up's offer (UIGetBuff)
     engine::AssetRef<engine::Template> m_deathPrefab;          // the death window (UIDeath)
     engine::AssetRef<engine::Template> m_winScreenPrefab;
-<<<<<<< HEAD
+    engine::AssetRef<engine::Template> m_skinSelectionPrefab;   // opened by NPC zones of the skin selection
     engine::AssetRef<engine::Template> m_idleGoldPrefab;        // the idle-gold offer (UIIdleGold)
     engine::AssetRef<engine::Template> m_chestRoomPrefab;       // UIChestRoom
     engine::AssetRef<engine::Template> m_rewardReceivedPrefab;  // UIRewardReceived
-=======
-    engine::AssetRef<engine::Template> m_skinSelectionPrefab;   // opened by NPC zones of the skin selection
->>>>>>> main
 
     static GameUIManager* Instance();
     // Raised once the HUD exists.
