@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/characters/CharacterStatus.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/UIHealthBar.h"
 #include "game/economy/LootHolder.h"
@@ -19,6 +20,7 @@
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UILootFlyer.h"
 #include "ui/game/UINewWorldUnlocked.h"
+#include "ui/game/UIRewardDisplay.h"
 #include "ui/game/UIRewardReceived.h"
 
 #include <vector>
@@ -30,6 +32,22 @@ namespace {
 engine::Ref<GameUIManager>& CurrentUIManager() {
     static engine::Ref<GameUIManager> instance;
     return instance;
+}
+
+// Vector sprites are drawn into pixels the first time they show. The reward windows' own pictures are drawn while
+// the game starts, so that a level-up in the middle of play does not pay for them (over a millisecond for the
+// chest room's).
+void DrawSpritesOf(const engine::AssetRef<engine::Template>& source) {
+    if (!source) return;
+    for (const engine::TemplateNode& node : source->Nodes()) {
+        for (const engine::TemplateComponent& component : node.components) {
+            if (const auto* image = dynamic_cast<const engine::Image*>(component.prototype.get()); image && image->m_sprite) {
+                image->m_sprite->Texture();
+            }
+            const auto* display = dynamic_cast<const UIRewardDisplay*>(component.prototype.get());
+            if (display && display->m_skinIcon) display->m_skinIcon->Texture();
+        }
+    }
 }
 
 }  // namespace
@@ -90,6 +108,8 @@ void GameUIManager::Init(IPrivacyPolicySaveData& saveData, const UILayers& layer
     if (hud && !m_hud) engine::Log::Error("GameUIManager: the HUD template has no HUD element");
     FillLootFlyerPool();
     BuildLoadingScreen();
+    DrawSpritesOf(m_chestRoomPrefab);
+    DrawSpritesOf(m_rewardReceivedPrefab);
     OnInit()();
     if (!m_listening) EventManager::AddListener(this, Event_PlayerLevelUp::ID);
     m_listening = true;

@@ -2,7 +2,7 @@
 // The game's window manager: the framework's window manager with the game's windows. It is the start-up's consent
 // gate and window manager for the game flow, and the characters' HUD (registered as ICharacterHud's instance). Its initialisation runs the consent
 // flow, shows the HUD and raises OnInit, and it shows the loading screen around level switches and flies loot icons
-// to their HUD counters.
+// to their HUD counters. A player level with a tuned chest room opens that room, one room at a time.
 
 #include "core/IEventListener.h"
 #include "engine/content/AssetRef.h"

@@ -2,7 +2,8 @@
 // The heads-up display: the level number, one loot counter row per loot kind, the player's joystick and a hint
 // that shows how to move until the first touch of each level. Its content hides while the level is lost or won.
 // It also runs the timed buff offer: after a random wait it opens the offer of a random buff over the player, and
-// the next wait starts once that offer has closed. Its world-map button opens the level selection in peaceful levels.
+// the next wait starts once that offer has closed. Its world-map button opens the level selection in peaceful levels,
+// and its boost button trades a rewarded ad for a set of buffs.
 
 #include "core/IEventListener.h"
 #include "core/Timer.h"

@@ -21,7 +21,6 @@ void UIChestRoom::Describe(engine::Fields<UIChestRoom>& f) {
 
 void UIChestRoom::Awake() {
     UIWindow::Awake();
-    m_freeClicked.clear();
     for (size_t i = 0; i < m_chests.size(); ++i) {
         const UIChest* chest = m_chests[i].Get();
         engine::Button* button = chest ? chest->m_button.Get() : nullptr;
