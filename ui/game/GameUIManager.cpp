@@ -20,6 +20,7 @@
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UILootFlyer.h"
 #include "ui/game/UINewWorldUnlocked.h"
+#include "ui/game/UINpcBuilding.h"
 #include "ui/game/UIRewardDisplay.h"
 #include "ui/game/UIRewardReceived.h"
 
@@ -62,6 +63,7 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab)("m_getBuffWindowPrefab", &GameUIManager::m_getBuffWindowPrefab)(
         "m_deathPrefab", &GameUIManager::m_deathPrefab)(
         "m_winScreenPrefab", &GameUIManager::m_winScreenPrefab)(
+        "m_npcBuildingWindowPrefab", &GameUIManager::m_npcBuildingWindowPrefab)(
         "m_skinSelectionPrefab", &GameUIManager::m_skinSelectionPrefab)("m_idleGoldPrefab", &GameUIManager::m_idleGoldPrefab)(
         "m_chestRoomPrefab", &GameUIManager::m_chestRoomPrefab)(
         "m_rewardReceivedPrefab", &GameUIManager::m_rewardReceivedPrefab);
@@ -80,6 +82,7 @@ void GameUIManager::Awake() {
     UIManager::Awake();
     CurrentUIManager() = this;
     ICharacterHud::Register(*this);
+    IBuildingWindowHost::Register(*this);
     m_switchStart = GameManager::OnSwitchLevelStart().Subscribe([this](LevelType, int) { OnSwitchLevelStart(); });
     m_switchEnd = GameManager::OnSwitchLevelEnd().Subscribe([this](LevelType, int) { OnSwitchLevelEnd(); });
     m_lootFlyerRequested = LootHolder::OnLootFlyerRequested().Subscribe(
@@ -90,6 +93,7 @@ void GameUIManager::OnDestroy() {
     if (CurrentUIManager().Get() == this) CurrentUIManager().Reset();
     if (m_listening) EventManager::RemoveListener(this, Event_PlayerLevelUp::ID);
     ICharacterHud::Unregister(*this);
+    IBuildingWindowHost::Unregister(*this);
     UIManager::OnDestroy();
 }
 
@@ -179,6 +183,20 @@ void GameUIManager::OpenNewWorldWindow(const engine::Template& windowTemplate, i
     if (!window) return;
     window->Create(worldIndex);
     engine::Log::Info("GameUIManager: new world {} window opened", worldIndex);
+}
+
+UIElement* GameUIManager::OpenNpcBuildingWindow(BuildingTrigger& building) {
+    if (!m_npcBuildingWindowPrefab) return nullptr;
+    auto* window = dynamic_cast<UINpcBuilding*>(ActivateUniqueUIElement(
+        m_npcBuildingWindowPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::NpcWindow)));
+    m_npcBuildingWindow = window;
+    if (window) window->Create(building);
+    return window;
+}
+
+UINpcBuilding* GameUIManager::NpcBuildingWindow() const {
+    UINpcBuilding* window = m_npcBuildingWindow.Get();
+    return window && window->IsActiveAndEnabled() ? window : nullptr;
 }
 
 UIJoystick* GameUIManager::Joystick() const {

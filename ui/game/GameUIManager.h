@@ -11,6 +11,7 @@
 #include "core/Timer.h"
 #include "engine/time/Event.h"
 #include "game/characters/ICharacterHud.h"
+#include "game/economy/IBuildingWindowHost.h"
 #include "game/flow/UIContracts.h"
 #include "game/shared/LootType.h"
 #include "game/shared/Reward.h"
@@ -29,11 +30,13 @@ class HUD;
 class UIChestRoom;
 class UIGetBuff;
 class UILootFlyer;
+class UINpcBuilding;
 
 class GameUIManager final : public UIManager,
                             public IConsentGate,
                             public IWindowManager,
                             public ICharacterHud,
+                            public IBuildingWindowHost,
                             public IEventListener {
 public:
     static void Describe(engine::Fields<GameUIManager>& f);
@@ -44,6 +47,7 @@ public:
     engine::AssetRef<engine::Template> m_getBuffWindowPrefab;   // the buff pick-up's offer (UIGetBuff)
     engine::AssetRef<engine::Template> m_deathPrefab;          // the death window (UIDeath)
     engine::AssetRef<engine::Template> m_winScreenPrefab;
+    engine::AssetRef<engine::Template> m_npcBuildingWindowPrefab;   // the building window (UINpcBuilding)
     engine::AssetRef<engine::Template> m_skinSelectionPrefab;   // opened by NPC zones of the skin selection
     engine::AssetRef<engine::Template> m_idleGoldPrefab;        // the idle-gold offer (UIIdleGold)
     engine::AssetRef<engine::Template> m_chestRoomPrefab;       // UIChestRoom
@@ -80,6 +84,11 @@ public:
     UIGetBuff* GetBuffWindow() const;
     void OpenDeathWindow() override;
 
+    // IBuildingWindowHost.
+    UIElement* OpenNpcBuildingWindow(BuildingTrigger& building) override;
+    // The building window while it is open, else null.
+    UINpcBuilding* NpcBuildingWindow() const;
+
     const Timer& WinScreenTimer() const { return m_winScreenTimer; }
 
     // The chest room with a room's rewards; a room due while another is open waits until that one has closed.
@@ -110,6 +119,7 @@ private:
     engine::Ref<HUD> m_hud;
     engine::Ref<UIElement> m_loadingScreen;
     engine::Ref<UIGetBuff> m_getBuffWindow;
+    engine::Ref<UINpcBuilding> m_npcBuildingWindow;
     engine::Subscription m_switchStart;
     engine::Subscription m_switchEnd;
     engine::Subscription m_lootFlyerRequested;

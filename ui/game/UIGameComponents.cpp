@@ -22,6 +22,7 @@
 #include "ui/game/UIIdleGoldConfirmation.h"
 #include "ui/game/UIRVGetBuff.h"
 #include "ui/game/UINewWorldUnlocked.h"
+#include "ui/game/UINpcBuilding.h"
 #include "ui/game/UIRewardDisplay.h"
 #include "ui/game/UIRewardReceived.h"
 #include "ui/game/UIScreenOrientation.h"
@@ -61,6 +62,7 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<IdleGold>("IdleGold");
     components.Register<UIIdleGold>("UIIdleGold");
     components.Register<UIIdleGoldConfirmation>("UIIdleGoldConfirmation");
+    components.Register<UINpcBuilding>("UINpcBuilding");
     components.Register<NpcWindowTrigger>("NpcWindowTrigger");
 }
 
