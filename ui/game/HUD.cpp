@@ -45,6 +45,7 @@ void HUD::Describe(engine::Fields<HUD>& f) {
         "m_joystick", &HUD::m_joystick)("m_objDisableOnFirstInput", &HUD::m_objDisableOnFirstInput)(
         "m_lootCountDisplays", &HUD::m_lootCountDisplays)("m_getBuffRVPrefab", &HUD::m_getBuffRVPrefab)(
         "m_levelSelectionPrefab", &HUD::m_levelSelectionPrefab)("m_buttonLevelSelection", &HUD::m_buttonLevelSelection);
+    f("m_buttonPlayerUpgrade", &HUD::m_buttonPlayerUpgrade)("m_playerUpgradePrefab", &HUD::m_playerUpgradePrefab);
 }
 
 HUD* HUD::Instance() { return CurrentHud().Get(); }
@@ -68,12 +69,22 @@ void HUD::Awake() {
     if (engine::Button* button = m_buttonLevelSelection.Get()) {
         m_levelSelectionClicked = button->OnClick.Subscribe([this] { OpenLevelSelection(); });
     }
+    if (engine::Button* button = m_buttonPlayerUpgrade.Get()) {
+        m_playerUpgradeClicked = button->OnClick.Subscribe([this] { OpenPlayerUpgrade(); });
+    }
 }
 
 void HUD::OpenLevelSelection() {
     UIManager* manager = UIManager::InstanceBase();
     if (manager && m_levelSelectionPrefab) {
         manager->ActivateUniqueUIElement(m_levelSelectionPrefab, UILifeTime::Permanent, false, manager->PopupWindowLayer());
+    }
+}
+
+void HUD::OpenPlayerUpgrade() {
+    UIManager* manager = UIManager::InstanceBase();
+    if (manager && m_playerUpgradePrefab) {
+        manager->ActivateUniqueUIElement(m_playerUpgradePrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::NpcWindow));
     }
 }
 

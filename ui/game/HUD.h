@@ -2,7 +2,8 @@
 // The heads-up display: the level number, one loot counter row per loot kind, the player's joystick and a hint
 // that shows how to move until the first touch of each level. Its content hides while the level is lost or won.
 // It also runs the timed buff offer: after a random wait it opens the offer of a random buff over the player, and
-// the next wait starts once that offer has closed. Its world-map button opens the level selection in peaceful levels.
+// the next wait starts once that offer has closed. Its world-map button opens the level selection in peaceful levels;
+// its upgrade button opens the stat upgrade window.
 
 #include "core/IEventListener.h"
 #include "core/Timer.h"
@@ -43,6 +44,8 @@ public:
     engine::AssetRef<engine::Template> m_getBuffRVPrefab;             // the timed buff offer (UIRVGetBuff)
     engine::AssetRef<engine::Template> m_levelSelectionPrefab;
     engine::Ref<engine::Button> m_buttonLevelSelection;   // usable in peaceful levels only
+    engine::Ref<engine::Button> m_buttonPlayerUpgrade;    // opens m_playerUpgradePrefab
+    engine::AssetRef<engine::Template> m_playerUpgradePrefab;   // the stat upgrade window (UINpcPlayerUpgrade)
 
     static HUD* Instance();
 
@@ -66,8 +69,10 @@ private:
     void StartBuffOfferTimer();
     void UpdateBuffOffer(const LevelManager& level);
     void OpenLevelSelection();
+    void OpenPlayerUpgrade();
 
     engine::Subscription m_levelSelectionClicked;
+    engine::Subscription m_playerUpgradeClicked;
 
     bool m_listening = false;
     int m_shownLevelNumber = 0;   // the level text is made again only when the number moves

@@ -16,6 +16,9 @@
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UIRVGetBuff.h"
 #include "ui/game/UINewWorldUnlocked.h"
+#include "ui/game/UINotification.h"
+#include "ui/game/UINpcPlayerUpgrade.h"
+#include "ui/game/UIPlayerExpBar.h"
 #include "ui/game/UIScreenOrientation.h"
 #include "ui/game/UIShowWhenFilling.h"
 #include "ui/game/UIWinScreen.h"
@@ -46,6 +49,9 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIWinScreen2>("UIWinScreen2");
     components.Register<UINewWorldUnlocked>("UINewWorldUnlocked");
     components.Register<UIWSGetLootRV>("UIWSGetLootRV");
+    components.Register<UIPlayerExpBar>("UIPlayerExpBar");
+    components.Register<UINpcPlayerUpgrade>("UINpcPlayerUpgrade");
+    components.Register<UINotification>("UINotification");
 }
 
 }  // namespace game
