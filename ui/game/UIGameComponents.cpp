@@ -6,6 +6,7 @@
 #include "ui/game/HUD.h"
 #include "ui/game/LootCountDisplay.h"
 #include "ui/game/LootCountManager.h"
+#include "ui/game/NpcWindowTrigger.h"
 #include "ui/game/SaveNotice.h"
 #include "ui/game/UILandscapePlacement.h"
 #include "ui/game/UILevelElement.h"
@@ -52,6 +53,7 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIPlayerExpBar>("UIPlayerExpBar");
     components.Register<UINpcPlayerUpgrade>("UINpcPlayerUpgrade");
     components.Register<UINotification>("UINotification");
+    components.Register<NpcWindowTrigger>("NpcWindowTrigger");
 }
 
 }  // namespace game
