@@ -71,7 +71,7 @@ protected:
     UINpcPlayerUpgrade& OpenWindow() {
         HUD::Instance()->m_buttonPlayerUpgrade->Press();
         Engine().RunFrames(30);
-        for (UIElement* element : GameUIManager::Instance()->GetAllUIElements(LayerNumber(UILayer::NpcWindow))) {
+        for (UIElement* element : GameUIManager::Instance()->GetAllUIElements(LayerNumber(UILayer::Default))) {
             if (auto* window = dynamic_cast<UINpcPlayerUpgrade*>(element)) return *window;
         }
         ADD_FAILURE() << "the HUD's button opened no upgrade window";
@@ -126,6 +126,24 @@ TEST_F(UpgradeScenario, AutoplayGainsLevelsAndEachIsAnnouncedOnceInOrder) {
     EXPECT_EQ(log.levelUps, expected);
     EXPECT_LE(UIPlayerExpBar::Instance()->CurrentLevelIndex(), level);
     EXPECT_FALSE(aheadOfRecord);
+}
+
+// With gold in its pocket the unattended player walks into the upgrade NPC's zone, buys what the gold pays for
+// and closes the window, which frees the hero again.
+TEST_F(UpgradeScenario, AutoplayWithGoldVisitsTheUpgradeNpcBuysAndWalksOn) {
+    m_options.autoplay = true;
+    Start();
+    GrowthLog log;
+    const int cost = UINpcPlayerUpgrade::GetUpgradeCost(StatType::MovementSpeed);
+    Holder().AddLoot(LootType::Gold, cost - Gold(), false, std::nullopt, std::nullopt, false, true);
+    ASSERT_TRUE(Engine().RunUntil([&] { return !log.upgrades.empty(); }, 60 * 60)) << "it bought an upgrade";
+    EXPECT_FALSE(log.upgrades[0].free);
+    EXPECT_EQ(Gold(), 0);
+    const engine::Transform& hero = GameManager::CurrentLevel()->Player()->GetTransform();
+    const engine::Vector3 at = hero.Position();
+    Engine().RunFrames(5 * 60);
+    EXPECT_GT(engine::Distance(at, hero.Position()), 2.f) << "the window closed and the hero moves on";
+    EXPECT_EQ(log.upgrades.size(), 1u);
 }
 
 // Experience worth two levels at once: two fills, two events one level apart; the level gates follow the bar,

@@ -84,7 +84,8 @@ void HUD::OpenLevelSelection() {
 void HUD::OpenPlayerUpgrade() {
     UIManager* manager = UIManager::InstanceBase();
     if (manager && m_playerUpgradePrefab) {
-        manager->ActivateUniqueUIElement(m_playerUpgradePrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::NpcWindow));
+        // As its NPC zone opens it, so both reach the one window.
+        manager->ActivateUniqueUIElement(m_playerUpgradePrefab, UILifeTime::CurrentScene, false, LayerNumber(UILayer::Default));
     }
 }
 
