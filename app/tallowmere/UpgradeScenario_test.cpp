@@ -228,6 +228,37 @@ TEST_F(UpgradeScenario, BuyingSpeedWithGoldPaysRaisesTheSavedLevelAndTheHeroWalk
     EXPECT_NEAR(after / before, expected, 0.02) << before << " m/s before, " << after << " m/s after";
 }
 
+// Nothing is written while nothing changes: texts overwritten by the test keep what it wrote until the bar's
+// experience or the row's level moves.
+TEST_F(UpgradeScenario, TheBarAndTheRowsWriteTheirTextsOnlyWhenWhatTheyShowMoves) {
+    Start();
+    Engine().RunFrames(60);
+    UIPlayerExpBar& bar = *UIPlayerExpBar::Instance();
+    UINpcPlayerUpgrade& window = OpenWindow();
+    UINpcPlayerUpgradeStat& loot = Row(window, StatType::LootValue);
+    for (engine::Text* text : {bar.m_textPlayerLevel.Get(), bar.m_experienceText.Get(), loot.textCurrentValue.Get(),
+                               loot.textUpgradeCost.Get()}) {
+        text->SetText("unchanged");
+    }
+    Engine().RunFrames(120);
+    Holder().AddLoot(LootType::Gold, 500, false, std::nullopt, std::nullopt, false, true);
+    Engine().RunFrames(60);   // the buy button wakes up; the texts stay
+    EXPECT_EQ(TextOf(bar.m_textPlayerLevel), "unchanged");
+    EXPECT_EQ(TextOf(bar.m_experienceText), "unchanged");
+    EXPECT_EQ(TextOf(loot.textCurrentValue), "unchanged");
+    EXPECT_EQ(TextOf(loot.textUpgradeCost), "unchanged");
+    EXPECT_TRUE(loot.buttonUpgrade->m_interactable);
+
+    Saves().AddPlayerExp(5);
+    loot.buttonUpgrade->Press();
+    Engine().RunFrames(60);
+    const std::vector<int>& need = GameManager::Data()->m_playerNeededExpPerLevel;
+    EXPECT_EQ(TextOf(bar.m_experienceText), "5/" + std::to_string(need[0]));
+    EXPECT_EQ(TextOf(bar.m_textPlayerLevel), "unchanged") << "the level did not move";
+    EXPECT_EQ(TextOf(loot.textCurrentValue), "1");
+    EXPECT_EQ(TextOf(loot.textUpgradeCost), std::to_string(GameManager::Data()->m_playerUpgradeCostByLevel[2]));
+}
+
 class UpgradeScenarioWithAds : public UpgradeScenario {
 protected:
     void SetUp() override {
