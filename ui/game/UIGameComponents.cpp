@@ -18,6 +18,7 @@
 #include "ui/game/UIRVGetBuff.h"
 #include "ui/game/UINewWorldUnlocked.h"
 #include "ui/game/UINotification.h"
+#include "ui/game/UINpcBuilding.h"
 #include "ui/game/UINpcPlayerUpgrade.h"
 #include "ui/game/UIPlayerExpBar.h"
 #include "ui/game/UIScreenOrientation.h"
@@ -53,6 +54,7 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIPlayerExpBar>("UIPlayerExpBar");
     components.Register<UINpcPlayerUpgrade>("UINpcPlayerUpgrade");
     components.Register<UINotification>("UINotification");
+    components.Register<UINpcBuilding>("UINpcBuilding");
     components.Register<NpcWindowTrigger>("NpcWindowTrigger");
 }
 
