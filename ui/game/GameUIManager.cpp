@@ -16,6 +16,7 @@
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UILootFlyer.h"
 #include "ui/game/UINewWorldUnlocked.h"
+#include "ui/game/UINpcBuilding.h"
 
 #include <vector>
 
@@ -40,6 +41,7 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab)("m_getBuffWindowPrefab", &GameUIManager::m_getBuffWindowPrefab)(
         "m_deathPrefab", &GameUIManager::m_deathPrefab)(
         "m_winScreenPrefab", &GameUIManager::m_winScreenPrefab)(
+        "m_npcBuildingWindowPrefab", &GameUIManager::m_npcBuildingWindowPrefab)(
         "m_skinSelectionPrefab", &GameUIManager::m_skinSelectionPrefab);
 }
 
@@ -56,6 +58,7 @@ void GameUIManager::Awake() {
     UIManager::Awake();
     CurrentUIManager() = this;
     ICharacterHud::Register(*this);
+    IBuildingWindowHost::Register(*this);
     m_switchStart = GameManager::OnSwitchLevelStart().Subscribe([this](LevelType, int) { OnSwitchLevelStart(); });
     m_switchEnd = GameManager::OnSwitchLevelEnd().Subscribe([this](LevelType, int) { OnSwitchLevelEnd(); });
     m_lootFlyerRequested = LootHolder::OnLootFlyerRequested().Subscribe(
@@ -65,6 +68,7 @@ void GameUIManager::Awake() {
 void GameUIManager::OnDestroy() {
     if (CurrentUIManager().Get() == this) CurrentUIManager().Reset();
     ICharacterHud::Unregister(*this);
+    IBuildingWindowHost::Unregister(*this);
     UIManager::OnDestroy();
 }
 
@@ -107,6 +111,20 @@ void GameUIManager::OpenNewWorldWindow(const engine::Template& windowTemplate, i
     if (!window) return;
     window->Create(worldIndex);
     engine::Log::Info("GameUIManager: new world {} window opened", worldIndex);
+}
+
+UIElement* GameUIManager::OpenNpcBuildingWindow(BuildingTrigger& building) {
+    if (!m_npcBuildingWindowPrefab) return nullptr;
+    auto* window = dynamic_cast<UINpcBuilding*>(ActivateUniqueUIElement(
+        m_npcBuildingWindowPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::NpcWindow)));
+    m_npcBuildingWindow = window;
+    if (window) window->Create(building);
+    return window;
+}
+
+UINpcBuilding* GameUIManager::NpcBuildingWindow() const {
+    UINpcBuilding* window = m_npcBuildingWindow.Get();
+    return window && window->IsActiveAndEnabled() ? window : nullptr;
 }
 
 UIJoystick* GameUIManager::Joystick() const {

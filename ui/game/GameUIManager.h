@@ -10,6 +10,7 @@
 #include "core/Timer.h"
 #include "engine/time/Event.h"
 #include "game/characters/ICharacterHud.h"
+#include "game/economy/IBuildingWindowHost.h"
 #include "game/flow/UIContracts.h"
 #include "game/shared/LootType.h"
 #include "ui/framework/UIManager.h"
@@ -25,8 +26,13 @@ namespace game {
 class HUD;
 class UIGetBuff;
 class UILootFlyer;
+class UINpcBuilding;
 
-class GameUIManager final : public UIManager, public IConsentGate, public IWindowManager, public ICharacterHud {
+class GameUIManager final : public UIManager,
+                            public IConsentGate,
+                            public IWindowManager,
+                            public ICharacterHud,
+                            public IBuildingWindowHost {
 public:
     static void Describe(engine::Fields<GameUIManager>& f);
     engine::AssetRef<engine::Template> m_hudPrefab;
@@ -36,6 +42,7 @@ public:
     engine::AssetRef<engine::Template> m_getBuffWindowPrefab;   // the buff pick-up's offer (UIGetBuff)
     engine::AssetRef<engine::Template> m_deathPrefab;          // the death window (UIDeath)
     engine::AssetRef<engine::Template> m_winScreenPrefab;
+    engine::AssetRef<engine::Template> m_npcBuildingWindowPrefab;   // the building window (UINpcBuilding)
     engine::AssetRef<engine::Template> m_skinSelectionPrefab;   // opened by NPC zones of the skin selection
 
     static GameUIManager* Instance();
@@ -69,6 +76,11 @@ public:
     UIGetBuff* GetBuffWindow() const;
     void OpenDeathWindow() override;
 
+    // IBuildingWindowHost.
+    UIElement* OpenNpcBuildingWindow(BuildingTrigger& building) override;
+    // The building window while it is open, else null.
+    UINpcBuilding* NpcBuildingWindow() const;
+
     const Timer& WinScreenTimer() const { return m_winScreenTimer; }
 
     void Awake() override;
@@ -89,6 +101,7 @@ private:
     engine::Ref<HUD> m_hud;
     engine::Ref<UIElement> m_loadingScreen;
     engine::Ref<UIGetBuff> m_getBuffWindow;
+    engine::Ref<UINpcBuilding> m_npcBuildingWindow;
     engine::Subscription m_switchStart;
     engine::Subscription m_switchEnd;
     engine::Subscription m_lootFlyerRequested;
