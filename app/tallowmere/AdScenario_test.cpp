@@ -124,8 +124,10 @@ TEST_F(AdScenario, TwentyMinutesOfAutoplayShowInterstitialsOnlyAtTheirPlacements
             const Request& r = requests[next];
             SCOPED_TRACE(r.placement + " asked at " + std::to_string(r.at));
             const bool allowed = allowedAt(r.at, r.playTime, r.completedLevels);
-            if (!allowed) EXPECT_FALSE(r.started) << "the pacing did not allow it";
-            if (allowed && inFlight == 0 && r.at - lastClose > 1.0) EXPECT_TRUE(r.started) << "every rule allowed it";
+            if (!allowed) { EXPECT_FALSE(r.started) << "the pacing did not allow it"; }
+            if (allowed && inFlight == 0 && r.at - lastClose > 1.0) {
+                EXPECT_TRUE(r.started) << "every rule allowed it";
+            }
         }
         if (e.id == Event_ConstructionFinished::ID) lastConstruction = e.realTime;
         if (e.id == AdMediationClosedAdEvent::ID) {
