@@ -3,7 +3,8 @@
 // (glFinish), so the time includes Mesa's rasteriser; the null run is the CPU cost of building the frame.
 //
 // The GL run is made at both phone sizes and three qualities: blob shadows with the world at full size, the
-// shipped default (shadow map, the world at most 960 rows), and the shadow map at full size. The shadow pass's
+// shipped default (shadow map in single filtered lookups, the world at most 960 rows), and the soft shadow map at
+// full size. The shadow pass's
 // share comes from unshadowed_ms: the same frame drawn once more with its casters removed (no map pass, no
 // lookups). cpu_ms is the frame's CPU time over all threads, Mesa's rasteriser threads included: on a busy
 // machine it tells more than the wall time.
@@ -68,11 +69,12 @@ double ProcessCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-// The qualities the GL run compares, by the benchmark's third argument.
+// The qualities the GL run compares, by the benchmark's third argument: 1 is the shipped default's
+// (content/settings/quality.json's first level), 2 the soft shadow map at full size.
 RenderQuality BenchQuality(int64_t which) {
     RenderQuality q;
     q.shadowMapSize = 1024;
-    q.shadowSoftness = 1.f;
+    q.shadowSoftness = which == 2 ? 1.f : 0.f;
     if (which == 0) q.shadows = ShadowMode::Blob;
     if (which == 1) q.maxWorldRows = 960;
     return q;
