@@ -1,7 +1,9 @@
 #include "app/tallowmere/EngineSetup.h"
 
+#include "app/tallowmere/AutoplayBuildingTaps.h"
 #include "app/tallowmere/AutoplayLevelScreenTaps.h"
 #include "app/tallowmere/AutoplayOfferTaps.h"
+#include "app/tallowmere/AutoplayRewardTaps.h"
 #include "app/tallowmere/ConsentClickSource.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -35,6 +37,10 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     if (options.autoplay) input = std::make_unique<AutoplayOfferTaps>(options.seed, std::move(input));
     // And the screens between levels: the won arena's gold and way on, a new world's announcement and the map.
     if (options.autoplay) input = std::make_unique<AutoplayLevelScreenTaps>(options.seed, std::move(input));
+    // And the building window's upgrade button, whenever the hero carries the price.
+    if (options.autoplay) input = std::make_unique<AutoplayBuildingTaps>(std::move(input));
+    // And the reward windows: chest rooms, idle gold, and now and then the HUD's boost button.
+    if (options.autoplay) input = std::make_unique<AutoplayRewardTaps>(options.seed, std::move(input));
     // --consent answers the real consent window with a tap through the pointer input, as a player would.
     if (!options.consent.empty()) {
         input = std::make_unique<ConsentClickSource>(options.consent == "accept", std::move(input));

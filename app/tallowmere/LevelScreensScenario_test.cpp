@@ -3,12 +3,14 @@
 // world. The local ad network answers the rewarded ad (--ad-watch).
 #include "ads/GameRewardedAdButton.h"
 #include "app/tallowmere/SessionScenario.h"
+#include "core/TimeScaleManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/economy/BuildingTrigger.h"
 #include "game/flow/CheckForNewWorldUnlock.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
@@ -75,9 +77,12 @@ protected:
         const auto* watcher = GameManager::Instance()->GetGameObject().GetComponentInChildren<CheckForNewWorldUnlock>();
         ASSERT_NE(watcher, nullptr);
         ASSERT_TRUE(RunUntil([&] { return watcher->IsInitialized(); }, 1)) << "unlocks before it starts are not news";
-        SaveData& record = Record();
-        if (!record.m_buildings) record.m_buildings.emplace();
-        record.m_buildings->Add(BuildingSaveData{std::string("world0_town_hall"), 3});
+        engine::Transform* hall = GameManager::CurrentLevel()->GetTransform().Find("MainHall");
+        ASSERT_NE(hall, nullptr);
+        auto* building = hall->GetGameObject().GetComponent<BuildingTrigger>();
+        ASSERT_NE(building, nullptr);
+        const int tuned = GameManager::Data()->m_mainLevelDataArray[1].unlockConditionMinMainBuildingLevel;
+        while (building->UpgradeLevel() < tuned && building->CanUpgrade()) building->Upgrade();
     }
     void OpenMapFromHud() {
         engine::Button* button = HUD::Instance()->m_buttonLevelSelection.Get();
@@ -130,6 +135,10 @@ TEST_F(LevelScreensScenario, WorldMapListsEveryWorldRefusesLockedOnesAndSwitches
     OpenSecondWorld();
     Selection()->Close();
     ASSERT_TRUE(RunUntil([] { return Selection() == nullptr; }, 3));
+    // The building opens the world at once, and its announcement comes first.
+    ASSERT_TRUE(RunUntil([] { return AnnouncedWorld() != nullptr; }, 3));
+    AnnouncedWorld()->m_buttonClose->Press();
+    ASSERT_TRUE(RunUntil([] { return !AnnouncedWorld(); }, 3));
     OpenMapFromHud();
     ASSERT_TRUE(elements[1]->Unlocked()) << "each opening shows the worlds unlocked now";
     EXPECT_FALSE(elements[1]->m_lockObj->ActiveSelf());
@@ -213,6 +222,20 @@ TEST_P(WinScreenScenario, WonArenaPaysItsGoldOnceAndCountsInTheSave) {
 INSTANTIATE_TEST_SUITE_P(Answers, WinScreenScenario,
                          ::testing::Values(WinCase{"NoThanks", false}, WinCase{"WatchedAd", true}),
                          [](const ::testing::TestParamInfo<WinCase>& info) { return std::string(info.param.name); });
+
+// The win screen's delay runs on unscaled time: a game paused after the win (by a pop-up) does not hold it back.
+TEST_F(LevelScreensScenario, TheWinScreenFollowsItsDelayAlsoWhileTheGameIsPaused) {
+    LaunchReady();
+    Switch(LevelType::Dungeon, 0);
+    GameManager::CurrentLevel()->CompleteLevel();
+    TimeScaleManager::Pause();
+    const float delay = GameManager::Data()->m_winScreenDelay;
+    ASSERT_GT(delay, 0.2f);
+    Engine().RunFrames(static_cast<int>(delay * 60) - 6);
+    EXPECT_EQ(WinScreen(), nullptr) << "not before its delay";
+    EXPECT_TRUE(RunUntil([] { return WinScreen() != nullptr; }, 0.5f)) << "on time, though the game is paused";
+    TimeScaleManager::Unpause();
+}
 
 struct NextArenaCase {
     const char* name;

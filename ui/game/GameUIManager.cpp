@@ -1,10 +1,13 @@
 #include "ui/game/GameUIManager.h"
 
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/characters/CharacterStatus.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/UIHealthBar.h"
 #include "game/economy/LootHolder.h"
@@ -13,9 +16,13 @@
 #include "game/flow/LevelManager.h"
 #include "sdk/SdkServices.h"
 #include "ui/game/HUD.h"
+#include "ui/game/UIChestRoom.h"
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UILootFlyer.h"
 #include "ui/game/UINewWorldUnlocked.h"
+#include "ui/game/UINpcBuilding.h"
+#include "ui/game/UIRewardDisplay.h"
+#include "ui/game/UIRewardReceived.h"
 
 #include <vector>
 
@@ -26,6 +33,22 @@ namespace {
 engine::Ref<GameUIManager>& CurrentUIManager() {
     static engine::Ref<GameUIManager> instance;
     return instance;
+}
+
+// Vector sprites are drawn into pixels the first time they show. The reward windows' own pictures are drawn while
+// the game starts, so that a level-up in the middle of play does not pay for them (over a millisecond for the
+// chest room's).
+void DrawSpritesOf(const engine::AssetRef<engine::Template>& source) {
+    if (!source) return;
+    for (const engine::TemplateNode& node : source->Nodes()) {
+        for (const engine::TemplateComponent& component : node.components) {
+            if (const auto* image = dynamic_cast<const engine::Image*>(component.prototype.get()); image && image->m_sprite) {
+                image->m_sprite->Texture();
+            }
+            const auto* display = dynamic_cast<const UIRewardDisplay*>(component.prototype.get());
+            if (display && display->m_skinIcon) display->m_skinIcon->Texture();
+        }
+    }
 }
 
 }  // namespace
@@ -40,7 +63,10 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab)("m_getBuffWindowPrefab", &GameUIManager::m_getBuffWindowPrefab)(
         "m_deathPrefab", &GameUIManager::m_deathPrefab)(
         "m_winScreenPrefab", &GameUIManager::m_winScreenPrefab)(
-        "m_skinSelectionPrefab", &GameUIManager::m_skinSelectionPrefab);
+        "m_npcBuildingWindowPrefab", &GameUIManager::m_npcBuildingWindowPrefab)(
+        "m_skinSelectionPrefab", &GameUIManager::m_skinSelectionPrefab)("m_idleGoldPrefab", &GameUIManager::m_idleGoldPrefab)(
+        "m_chestRoomPrefab", &GameUIManager::m_chestRoomPrefab)(
+        "m_rewardReceivedPrefab", &GameUIManager::m_rewardReceivedPrefab);
 }
 
 GameUIManager* GameUIManager::Instance() { return CurrentUIManager().Get(); }
@@ -56,6 +82,7 @@ void GameUIManager::Awake() {
     UIManager::Awake();
     CurrentUIManager() = this;
     ICharacterHud::Register(*this);
+    IBuildingWindowHost::Register(*this);
     m_switchStart = GameManager::OnSwitchLevelStart().Subscribe([this](LevelType, int) { OnSwitchLevelStart(); });
     m_switchEnd = GameManager::OnSwitchLevelEnd().Subscribe([this](LevelType, int) { OnSwitchLevelEnd(); });
     m_lootFlyerRequested = LootHolder::OnLootFlyerRequested().Subscribe(
@@ -64,7 +91,9 @@ void GameUIManager::Awake() {
 
 void GameUIManager::OnDestroy() {
     if (CurrentUIManager().Get() == this) CurrentUIManager().Reset();
+    if (m_listening) EventManager::RemoveListener(this, Event_PlayerLevelUp::ID);
     ICharacterHud::Unregister(*this);
+    IBuildingWindowHost::Unregister(*this);
     UIManager::OnDestroy();
 }
 
@@ -83,16 +112,63 @@ void GameUIManager::Init(IPrivacyPolicySaveData& saveData, const UILayers& layer
     if (hud && !m_hud) engine::Log::Error("GameUIManager: the HUD template has no HUD element");
     FillLootFlyerPool();
     BuildLoadingScreen();
+    DrawSpritesOf(m_chestRoomPrefab);
+    DrawSpritesOf(m_rewardReceivedPrefab);
     OnInit()();
+    if (!m_listening) EventManager::AddListener(this, Event_PlayerLevelUp::ID);
+    m_listening = true;
 }
 
 void GameUIManager::Update() {
     UIManager::Update();
+    if (!m_chestRoomsDue.empty() && !IsChestRoomShown()) OpenNextChestRoom();
     if (m_winScreenTimer.State() != TimerState::Running) return;
     m_winScreenTimer.UpdateUnscaled();
     if (!m_winScreenTimer.Elapsed()) return;
     m_winScreenTimer.Stop();
     if (m_winScreenPrefab) ActivateUniqueUIElement(m_winScreenPrefab, UILifeTime::Permanent, false, PopupWindowLayer());
+}
+
+void GameUIManager::OnEvent(const BaseEvent& event) {
+    const auto* levelUp = event.As<Event_PlayerLevelUp>();
+    const GameManagerData* data = GameManager::Data();
+    if (!levelUp || !data) return;
+    for (const ChestRoomData& room : data->m_chestRooms) {
+        if (room.playerLevel == levelUp->newLevel + 1) OpenChestRoom(room);
+    }
+}
+
+void GameUIManager::OpenChestRoom(const ChestRoomData& room) {
+    m_chestRoomsDue.push_back(&room);
+    if (!IsChestRoomShown()) OpenNextChestRoom();
+}
+
+void GameUIManager::OpenNextChestRoom() {
+    const ChestRoomData* room = m_chestRoomsDue.front();
+    m_chestRoomsDue.erase(m_chestRoomsDue.begin());
+    if (!m_chestRoomPrefab) return;
+    m_chestRoom = dynamic_cast<UIChestRoom*>(
+        ActivateUniqueUIElement(m_chestRoomPrefab, UILifeTime::Permanent, false, PopupWindowLayer()));
+    if (UIChestRoom* window = m_chestRoom.Get()) window->Enable(*room);
+    engine::Log::Info("GameUIManager: chest room of player level {} opened", room->playerLevel);
+}
+
+// Shown until its closing animation has ended: the next room waits for that.
+bool GameUIManager::IsChestRoomShown() const {
+    const UIChestRoom* room = m_chestRoom.Get();
+    return room && room->GetGameObject().ActiveSelf();
+}
+
+UIChestRoom* GameUIManager::ChestRoom() const {
+    UIChestRoom* room = m_chestRoom.Get();
+    return room && room->IsActiveAndEnabled() && !room->IsClosing() ? room : nullptr;
+}
+
+void GameUIManager::OpenRewardReceivedWindow(const Reward& reward) {
+    if (!m_rewardReceivedPrefab) return;
+    auto* window = dynamic_cast<UIRewardReceived*>(
+        AddUIElement(m_rewardReceivedPrefab, UILifeTime::Permanent, false, PopupWindowLayer()));
+    if (window) window->Create(reward);
 }
 
 void GameUIManager::CloseAllUIElements(int layer, const engine::Component* ignore) {
@@ -107,6 +183,20 @@ void GameUIManager::OpenNewWorldWindow(const engine::Template& windowTemplate, i
     if (!window) return;
     window->Create(worldIndex);
     engine::Log::Info("GameUIManager: new world {} window opened", worldIndex);
+}
+
+UIElement* GameUIManager::OpenNpcBuildingWindow(BuildingTrigger& building) {
+    if (!m_npcBuildingWindowPrefab) return nullptr;
+    auto* window = dynamic_cast<UINpcBuilding*>(ActivateUniqueUIElement(
+        m_npcBuildingWindowPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::NpcWindow)));
+    m_npcBuildingWindow = window;
+    if (window) window->Create(building);
+    return window;
+}
+
+UINpcBuilding* GameUIManager::NpcBuildingWindow() const {
+    UINpcBuilding* window = m_npcBuildingWindow.Get();
+    return window && window->IsActiveAndEnabled() ? window : nullptr;
 }
 
 UIJoystick* GameUIManager::Joystick() const {
