@@ -18,6 +18,9 @@
 #include "game/flow/GameManagerData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SwitchLevelTrigger.h"
+#include "engine/ui/Button.h"
+#include "ui/game/NpcWindowTrigger.h"
+#include "ui/game/UINpcPlayerUpgrade.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +39,7 @@ constexpr float kIgnoreTime = 20.f;
 constexpr float kPayOnTheWayDistance = 6.f;   // metres from a construction it carries something for
 constexpr float kTakePickup = 0.75f;          // chance that it walks to a buff pick-up it sees
 constexpr float kPickupIgnoreTime = 120.f;    // a pick-up it passes over is not looked at again
+constexpr float kUpgradeTapInterval = 0.5f;   // seconds between its taps in the upgrade window
 
 float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
     return glm::length(engine::Vector2(a.x - b.x, a.z - b.z));
@@ -60,6 +64,17 @@ bool IsReachable(engine::NavMesh* mesh, const engine::Vector3& from, const engin
     if (mesh->CalculatePath(from, to, path) == engine::NavPathStatus::Complete) return true;
     return !path.corners.empty() && FlatDistance(path.corners.back(), to) < 1.5f;
 }
+
+bool AnyUpgradeAffordable() {
+    int cost = 0;
+    ILootHolder* holder = nullptr;
+    for (int stat = 0; stat < kStatTypeCount; ++stat) {
+        if (UINpcPlayerUpgrade::CanUpgrade(static_cast<StatType>(stat), cost, holder)) return true;
+    }
+    return false;
+}
+
+bool IsUpgradeWindowOpen(const UIWindow* window) { return window && window->GetGameObject().ActiveSelf(); }
 
 }  // namespace
 
@@ -89,6 +104,36 @@ const std::vector<BuffTrigger*>& AutoplayInput::BuffPickups() {
         }
     }
     return pickups;
+}
+
+NpcWindowTrigger* AutoplayInput::UpgradeZone() {
+    LevelManager* level = LevelManager::Instance();
+    if (!level) return nullptr;
+    m_zoneScratch.clear();
+    level->GetGameObject().GetComponentsInChildren(m_zoneScratch);
+    for (NpcWindowTrigger* zone : m_zoneScratch) {
+        if (zone->WindowType() == NpcWindowType::PlayerUpgrade) return zone;
+    }
+    return nullptr;
+}
+
+bool AutoplayInput::AnswerUpgradeWindow(float dt) {
+    NpcWindowTrigger* zone = UpgradeZone();
+    auto* window = zone ? dynamic_cast<UINpcPlayerUpgrade*>(zone->Window()) : nullptr;
+    if (!IsUpgradeWindowOpen(window) || window->IsClosing()) return false;
+    m_upgradeTapTimer -= dt;
+    if (window->IsPlayingAnimation() || m_upgradeTapTimer > 0.f) return true;
+    m_upgradeTapTimer = kUpgradeTapInterval;
+    for (UINpcPlayerUpgradeStat& row : window->m_stats) {
+        engine::Button* buy = row.buttonUpgrade.Get();
+        if (buy && buy->IsInteractable()) {
+            engine::Log::Info("Autoplay: buying an upgrade of {}", UpgradeStatName(row.statType));
+            buy->Press();
+            return true;
+        }
+    }
+    if (engine::Button* close = window->m_buttonClose.Get()) close->Press();
+    return true;
 }
 
 bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
@@ -186,6 +231,13 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     }
     if (m_goal) return true;
 
+    // With gold for an upgrade it visits the upgrade NPC: walking into the zone opens the window. Standing in the
+    // zone opens nothing, so a visit that opens no window is given up like any other goal.
+    if (NpcWindowTrigger* zone = AnyUpgradeAffordable() ? UpgradeZone() : nullptr; zone && !IsUpgradeWindowOpen(zone->Window())) {
+        consider(VolumeCentre(*zone), "upgrade", 0.3f, best, zone);
+        if (m_goal) return true;
+    }
+
     if (!resourcesLeft) {
         for (ConstructionTrigger* construction : partly) consider(VolumeCentre(*construction), "construction", 0.3f, best);
         if (m_goal) return true;
@@ -249,6 +301,10 @@ void AutoplayInput::Update() {
         return;
     }
     const float dt = engine::Time::Current().DeltaTime();
+    if (AnswerUpgradeWindow(engine::Time::Current().UnscaledDeltaTime())) {
+        m_steer = {0.f, 0.f};
+        return;
+    }
     const engine::Vector3 from = GetTransform().Position();
     m_fight.AnswerDeathWindow(engine::Time::Current().UnscaledDeltaTime());
     if (std::optional<engine::Vector2> fight = m_fight.Steer(from, dt)) {

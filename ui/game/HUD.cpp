@@ -49,6 +49,7 @@ void HUD::Describe(engine::Fields<HUD>& f) {
         "m_lootCountDisplays", &HUD::m_lootCountDisplays)("m_getBuffRVPrefab", &HUD::m_getBuffRVPrefab)(
         "m_levelSelectionPrefab", &HUD::m_levelSelectionPrefab)("m_buttonLevelSelection", &HUD::m_buttonLevelSelection)(
         "m_rvButtonBoost", &HUD::m_rvButtonBoost)("m_boostBuffs", &HUD::m_boostBuffs);
+    f("m_buttonPlayerUpgrade", &HUD::m_buttonPlayerUpgrade)("m_playerUpgradePrefab", &HUD::m_playerUpgradePrefab);
 }
 
 HUD* HUD::Instance() { return CurrentHud().Get(); }
@@ -71,6 +72,9 @@ void HUD::Awake() {
     CurrentHud() = this;
     if (engine::Button* button = m_buttonLevelSelection.Get()) {
         m_levelSelectionClicked = button->OnClick.Subscribe([this] { OpenLevelSelection(); });
+    }
+    if (engine::Button* button = m_buttonPlayerUpgrade.Get()) {
+        m_playerUpgradeClicked = button->OnClick.Subscribe([this] { OpenPlayerUpgrade(); });
     }
     if (GameRewardedAdButton* boost = m_rvButtonBoost.Get()) {
         boost->Create([] {}, [this](bool watched) { OnBoostAdClosed(watched); });
@@ -107,6 +111,14 @@ void HUD::OpenLevelSelection() {
     UIManager* manager = UIManager::InstanceBase();
     if (manager && m_levelSelectionPrefab) {
         manager->ActivateUniqueUIElement(m_levelSelectionPrefab, UILifeTime::Permanent, false, manager->PopupWindowLayer());
+    }
+}
+
+void HUD::OpenPlayerUpgrade() {
+    UIManager* manager = UIManager::InstanceBase();
+    if (manager && m_playerUpgradePrefab) {
+        // As its NPC zone opens it, so both reach the one window.
+        manager->ActivateUniqueUIElement(m_playerUpgradePrefab, UILifeTime::CurrentScene, false, LayerNumber(UILayer::Default));
     }
 }
 

@@ -22,7 +22,10 @@
 #include "ui/game/UIIdleGoldConfirmation.h"
 #include "ui/game/UIRVGetBuff.h"
 #include "ui/game/UINewWorldUnlocked.h"
+#include "ui/game/UINotification.h"
 #include "ui/game/UINpcBuilding.h"
+#include "ui/game/UINpcPlayerUpgrade.h"
+#include "ui/game/UIPlayerExpBar.h"
 #include "ui/game/UIRewardDisplay.h"
 #include "ui/game/UIRewardReceived.h"
 #include "ui/game/UIScreenOrientation.h"
@@ -55,6 +58,9 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIWinScreen2>("UIWinScreen2");
     components.Register<UINewWorldUnlocked>("UINewWorldUnlocked");
     components.Register<UIWSGetLootRV>("UIWSGetLootRV");
+    components.Register<UIPlayerExpBar>("UIPlayerExpBar");
+    components.Register<UINpcPlayerUpgrade>("UINpcPlayerUpgrade");
+    components.Register<UINotification>("UINotification");
     components.Register<UIRewardDisplay>("UIRewardDisplay");
     components.Register<UIRewardReceived>("UIRewardReceived");
     components.Register<UIChest>("UIChest");
