@@ -14,6 +14,7 @@
 #include "game/economy/BuildingTrigger.h"
 #include "game/economy/ConstructionTrigger.h"
 #include "game/economy/Loot.h"
+#include "game/economy/LootMiner.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
 #include "game/flow/LevelManager.h"
@@ -37,6 +38,7 @@ constexpr float kSidestepTime = 0.6f;
 constexpr float kGiveUpTime = 8.f;        // seconds at one resource or loot before it is left alone
 constexpr float kIgnoreTime = 20.f;
 constexpr float kPayOnTheWayDistance = 6.f;   // metres from a construction it carries something for
+constexpr int kMinerStockWorthAWalk = 5;      // a walk-in miner holding this much is emptied
 constexpr float kTakePickup = 0.75f;          // chance that it walks to a buff pick-up it sees
 constexpr float kPickupIgnoreTime = 120.f;    // a pick-up it passes over is not looked at again
 constexpr float kUpgradeTapInterval = 0.5f;   // seconds between its taps in the upgrade window
@@ -222,6 +224,27 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     for (ConstructionTrigger* construction : partly) consider(VolumeCentre(*construction), "construction", 0.3f, best);
     if (m_goal) return true;
     best = std::numeric_limits<float>::max();
+
+    // A walk-in miner's stock is loot waiting; a converter buys a kind it can carry no more of.
+    std::vector<LootMiner*>& miners = m_minerScratch;
+    miners.clear();
+    level->GetGameObject().GetComponentsInChildren(miners);
+    for (const LootMiner* miner : miners) {
+        if (!miner->m_autoPickupLoot && miner->Stock() >= kMinerStockWorthAWalk && canTake(miner->m_farmLootType)) {
+            consider(VolumeCentre(*miner), "miner", 0.3f, best, miner);
+        }
+    }
+    std::vector<NpcWindowTrigger*>& zones = m_npcZoneScratch;
+    zones.clear();
+    level->GetGameObject().GetComponentsInChildren(zones);
+    for (const NpcWindowTrigger* zone : zones) {
+        if (zone->WindowType() != NpcWindowType::LootConverter || !holder) continue;
+        const LootConverterParam& rate = zone->m_lootConverterParam;
+        if (holder->GetLootCount(rate.m_inputLootType) >= rate.m_inputLootCount && !canTake(rate.m_inputLootType)) {
+            consider(VolumeCentre(*zone), "converter", 0.3f, best, zone);
+        }
+    }
+    if (m_goal) return true;
 
     for (const auto& ref : level->Loots()) {
         const Loot* loot = ref.Get();

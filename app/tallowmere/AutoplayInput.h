@@ -2,8 +2,8 @@
 // A simple player for unattended runs (--autoplay): an extra input source of the player's PlayerInput that
 // fights first when enemies are about (AutoplayFight), and otherwise steers along navmesh paths, in this order of
 // wishes: a buff pick-up it has decided to take (it takes most,
-// drawn from its seeded generator), loot lying nearby, the upgrade NPC while its gold buys an upgrade, a construction
-// it can pay into
+// drawn from its seeded generator), a walk-in miner worth emptying, the converter for a kind it carries all it can
+// of, loot lying nearby, the upgrade NPC while its gold buys an upgrade, a construction it can pay into
 // (once it carries what the construction still needs, or nothing is left to harvest), with every construction
 // finished a building whose next level it carries the price of (AutoplayBuildingTaps presses the upgrade
 // button), the nearest reachable
@@ -31,6 +31,7 @@ namespace game {
 class BuffTrigger;
 class BuildingTrigger;
 class ConstructionTrigger;
+class LootMiner;
 class NpcWindowTrigger;
 class SwitchLevelTrigger;
 
@@ -82,6 +83,8 @@ private:
     std::vector<SwitchLevelTrigger*> m_exitScratch;
     std::vector<ConstructionTrigger*> m_constructionScratch, m_payableScratch, m_partlyScratch;
     std::vector<BuffTrigger*> m_pickupScratch;
+    std::vector<LootMiner*> m_minerScratch;
+    std::vector<NpcWindowTrigger*> m_npcZoneScratch;
     std::vector<BuildingTrigger*> m_buildingScratch;
     std::vector<NpcWindowTrigger*> m_zoneScratch;
     float m_upgradeTapTimer = 0.f;

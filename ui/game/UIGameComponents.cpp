@@ -8,6 +8,8 @@
 #include "ui/game/LootCountDisplay.h"
 #include "ui/game/LootCountManager.h"
 #include "ui/game/NpcWindowTrigger.h"
+#include "ui/game/UINpcLootConverter.h"
+#include "ui/game/UINpcLootMiner.h"
 #include "ui/game/SaveNotice.h"
 #include "ui/game/UILandscapePlacement.h"
 #include "ui/game/UILevelElement.h"
@@ -70,6 +72,8 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIIdleGoldConfirmation>("UIIdleGoldConfirmation");
     components.Register<UINpcBuilding>("UINpcBuilding");
     components.Register<NpcWindowTrigger>("NpcWindowTrigger");
+    components.Register<UINpcLootConverter>("UINpcLootConverter");
+    components.Register<UINpcLootMiner>("UINpcLootMiner");
 }
 
 }  // namespace game
