@@ -191,7 +191,9 @@ TEST_P(AdsThatNeverCome, LeaveTheGamePlayingWithoutAnAdOnScreenOrAReward) {
     EXPECT_EQ(timeline.Count(AdMediationUnrewardedAdShownEvent::ID, 0), 0);
     EXPECT_EQ(sdk::SdkServices::Find()->LocalAds().AdsDisplayed(), 0);
     EXPECT_NE(ads->State(), AdMediationState::AdShowing);
-    EXPECT_FALSE(ads->IsAdReady(1));
+    // An ad whose display fails is loaded again and tried again for the waiting request: it may be ready for a
+    // moment, never for long.
+    EXPECT_TRUE(Engine().RunUntil([&] { return !ads->IsAdReady(1); }, 60));
     if (GetParam().showFailureRate > 0) {
         EXPECT_GT(timeline.Count(AdMediationInfoEvent::ID, 1), 10) << "the display is retried";
     } else {
