@@ -215,9 +215,9 @@ TEST_F(RewardsScenario, TheRewardReceivedPopupShowsTheRewardWhileThePauseItHolds
         EXPECT_TRUE(TimeScaleManager::IsPaused());
         const UIRewardDisplay& display = *popup->m_rewardDisplay;
         EXPECT_EQ(Shown(display.m_textAmount.Get()), c.amount != nullptr);
-        if (c.amount) EXPECT_EQ(display.m_textAmount->GetText(), c.amount);
+        if (c.amount) { EXPECT_EQ(display.m_textAmount->GetText(), c.amount); }
         EXPECT_EQ(Shown(display.m_textName.Get()), c.name != nullptr);
-        if (c.name) EXPECT_EQ(display.m_textName->GetText(), c.name);
+        if (c.name) { EXPECT_EQ(display.m_textName->GetText(), c.name); }
 
         const float closeTime = popup->m_closeTime;
         Engine().RunFrames(static_cast<int>(closeTime * 60) - 5);
