@@ -165,6 +165,12 @@ void SkinSystem::AddRVWatchCount(int skinIndex, std::string_view unlockSource) {
     }
 }
 
+void SkinSystem::AddCoins(int64_t value, bool save) {
+    if (!m_saveData) return;
+    m_saveData->AddCoins(value);
+    if (save) m_saveData->Save();
+}
+
 // --------------------------------------------------------------------------------------------- random unlock
 
 bool SkinSystem::IsRandomCandidate(int skinIndex, SkinCategory category, int subCategory) const {

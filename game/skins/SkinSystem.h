@@ -79,6 +79,8 @@ public:
     bool BuySkin(int skinIndex, std::string_view unlockSource);
     bool EquipSkin(int skinIndex) override;
     void AddRVWatchCount(int skinIndex, std::string_view unlockSource);
+    // Coins paid for a random unlock (negative) or earned by a rewarded ad (positive, then saved).
+    void AddCoins(int64_t value, bool save);
 
     // --- random unlock
     std::vector<int> GetSkinsForRandomUnlock(SkinCategory category, int subCategory) const;

@@ -8,6 +8,8 @@
 
 namespace game {
 
+engine::TrailRenderer* WeaponSkinComponent::Trail() const { return m_trailRenderer.Get(); }
+
 void WeaponSkinComponent::Start() {
     WeaponSkinObject* weapon = GetGameObject().GetComponentInChildren<WeaponSkinObject>(true);
     if (!weapon) return;

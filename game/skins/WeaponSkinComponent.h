@@ -20,7 +20,7 @@ public:
     static void Describe(engine::Fields<WeaponSkinComponent>&) {}
 
     WeaponSkinObject* Weapon() const { return m_weaponSkin.Get(); }
-    engine::TrailRenderer* Trail() const { return m_trailRenderer.Get(); }
+    engine::TrailRenderer* Trail() const;
     int CurrentSkinIndex() const { return m_weaponSkinIndex; }
 
     void Start() override;

@@ -13,6 +13,8 @@
 #include "ui/framework/UIPointerEventHandler.h"
 #include "ui/framework/UIPrivacyPolicyBanner.h"
 #include "ui/framework/UIPrivacyPolicyWindow.h"
+#include "ui/framework/UIPropagateEvents.h"
+#include "ui/framework/UIScrollView.h"
 #include "ui/framework/UISpaceConverter.h"
 #include "ui/framework/UIWindowAnimator.h"
 #include "ui/framework/UIWindowCatalog.h"
@@ -24,6 +26,8 @@ void RegisterUIFrameworkComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIManager>("UIManager");
     registry.Register<UIEmptyElement>("UIEmptyElement");
     registry.Register<UIWindow>("UIWindow");
+    registry.Register<UIScrollView>("UIScrollView");
+    registry.Register<UIPropagateEvents>("UIPropagateEvents");
     registry.Register<UILoadingScreen>("UILoadingScreen");
     registry.Register<UIConsentWindow>("UIConsentWindow");
     registry.Register<UIPrivacyPolicyWindow>("UIPrivacyPolicyWindow");
