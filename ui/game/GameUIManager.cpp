@@ -39,7 +39,8 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_loadingScreenPrefab", &GameUIManager::m_loadingScreenPrefab)(
         "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab)("m_getBuffWindowPrefab", &GameUIManager::m_getBuffWindowPrefab)(
         "m_deathPrefab", &GameUIManager::m_deathPrefab)(
-        "m_winScreenPrefab", &GameUIManager::m_winScreenPrefab);
+        "m_winScreenPrefab", &GameUIManager::m_winScreenPrefab)(
+        "m_skinSelectionPrefab", &GameUIManager::m_skinSelectionPrefab);
 }
 
 GameUIManager* GameUIManager::Instance() { return CurrentUIManager().Get(); }

@@ -36,6 +36,7 @@ public:
     engine::AssetRef<engine::Template> m_getBuffWindowPrefab;   // the buff pick-up's offer (UIGetBuff)
     engine::AssetRef<engine::Template> m_deathPrefab;          // the death window (UIDeath)
     engine::AssetRef<engine::Template> m_winScreenPrefab;
+    engine::AssetRef<engine::Template> m_skinSelectionPrefab;   // opened by NPC zones of the skin selection
 
     static GameUIManager* Instance();
     // Raised once the HUD exists.

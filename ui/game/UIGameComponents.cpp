@@ -6,6 +6,7 @@
 #include "ui/game/HUD.h"
 #include "ui/game/LootCountDisplay.h"
 #include "ui/game/LootCountManager.h"
+#include "ui/game/NpcWindowTrigger.h"
 #include "ui/game/SaveNotice.h"
 #include "ui/game/UILandscapePlacement.h"
 #include "ui/game/UILevelElement.h"
@@ -46,6 +47,7 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIWinScreen2>("UIWinScreen2");
     components.Register<UINewWorldUnlocked>("UINewWorldUnlocked");
     components.Register<UIWSGetLootRV>("UIWSGetLootRV");
+    components.Register<NpcWindowTrigger>("NpcWindowTrigger");
 }
 
 }  // namespace game
