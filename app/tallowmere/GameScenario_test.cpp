@@ -889,10 +889,10 @@ INSTANTIATE_TEST_SUITE_P(App, BrokenShippedContent, ::testing::Values(
                   R"({"object": {"name": "Level_Main_2", "components": [{"type": "LevelManager", "m_killY": "deep"}]}})",
                   "levels/main_2.json: /object/components/0/m_killY: expected a number"},
     BrokenContent{"skins_without_weapon", "data/skin_table.json",
-                  R"({"data": "SkinTable", "values": {"m_dataArray": [)" WOODCUTTER_ROW "]}})",
+                  R"({"data": "SkinTable", "values": {"m_dataArray": [)" WOODCUTTER_ROW "]}}",
                   "expected at least one Character and one Weapon skin"},
     BrokenContent{"skin_name_twice", "data/skin_table.json",
-                  R"({"data": "SkinTable", "values": {"m_dataArray": [)" WOODCUTTER_ROW ", " AXE_ROW ", " WOODCUTTER_ROW "]}})",
+                  R"({"data": "SkinTable", "values": {"m_dataArray": [)" WOODCUTTER_ROW ", " AXE_ROW ", " WOODCUTTER_ROW "]}}",
                   "/values/m_dataArray/2/m_name: skin 2 \"Woodcutter\": expected a unique name, it is used twice"},
     BrokenContent{"skin_category_past_weapon", "data/skin_table.json",
                   R"({"data": "SkinTable", "values": {"m_dataArray": [)" WOODCUTTER_ROW ", " AXE_ROW

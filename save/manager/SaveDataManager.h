@@ -124,6 +124,7 @@ public:
     // Adds unscaled seconds to the record's play time. The sum is kept in double precision (a float sum stops
     // growing by a frame's time after about 145 hours) and stored as the record's float.
     void AddPlayTime(double seconds);
+    double PlayTime() const { return m_playTime; }   // seconds, all runs together
 
     // --- consent and settings
     bool HasSeenPrivacyPolicy() const override { return m_saveData.m_hasSeenPrivacyPolicy; }

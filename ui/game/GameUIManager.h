@@ -25,6 +25,8 @@ namespace game {
 class HUD;
 class UIGetBuff;
 class UILootFlyer;
+class UISkinPopup;
+class UISkinUnlock;
 
 class GameUIManager final : public UIManager, public IConsentGate, public IWindowManager, public ICharacterHud {
 public:
@@ -36,7 +38,8 @@ public:
     engine::AssetRef<engine::Template> m_getBuffWindowPrefab;   // the buff pick-up's offer (UIGetBuff)
     engine::AssetRef<engine::Template> m_deathPrefab;          // the death window (UIDeath)
     engine::AssetRef<engine::Template> m_winScreenPrefab;
-    engine::AssetRef<engine::Template> m_skinSelectionPrefab;   // opened by NPC zones of the skin selection
+    engine::AssetRef<engine::Template> m_skinSelectionPrefab;   // the skin window (UISkinUnlock): HUD button, NPC zones
+    engine::AssetRef<engine::Template> m_skinPopupPrefab;       // the skin offer (UISkinPopup)
 
     static GameUIManager* Instance();
     // Raised once the HUD exists.
@@ -69,6 +72,11 @@ public:
     UIGetBuff* GetBuffWindow() const;
     void OpenDeathWindow() override;
 
+    // The skin window, activated and enabled; null without its template.
+    UISkinUnlock* OpenSkinSelectionWindow();
+    // The offer of the named skin; null when one is already open, the name is unknown or the skin is unlocked.
+    UISkinPopup* OpenSkinPopupWindow(const std::string& skinName);
+
     const Timer& WinScreenTimer() const { return m_winScreenTimer; }
 
     void Awake() override;
@@ -81,6 +89,7 @@ public:
 
 private:
     void OnSwitchLevelStart();
+    void OfferSkinPopups();
     void OnSwitchLevelEnd();
     void FillLootFlyerPool();
     void BuildLoadingScreen();
@@ -89,6 +98,10 @@ private:
     engine::Ref<HUD> m_hud;
     engine::Ref<UIElement> m_loadingScreen;
     engine::Ref<UIGetBuff> m_getBuffWindow;
+    engine::Ref<UISkinPopup> m_skinPopup;
+    // Rows of m_skinPopupTimes that can never open again this run: seen, or their skin unlocked or unknown
+    // (unlocks only grow), so the walk each frame skips them without comparing names.
+    std::vector<bool> m_skinPopupRowsDone;
     engine::Subscription m_switchStart;
     engine::Subscription m_switchEnd;
     engine::Subscription m_lootFlyerRequested;

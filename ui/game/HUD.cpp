@@ -1,5 +1,7 @@
 #include "ui/game/HUD.h"
 
+#include "ui/game/GameUIManager.h"
+
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/content/Fields.h"
@@ -44,7 +46,8 @@ void HUD::Describe(engine::Fields<HUD>& f) {
     f("m_parentOfAll", &HUD::m_parentOfAll)("m_textLevel", &HUD::m_textLevel)("m_levelFormat", &HUD::m_levelFormat)(
         "m_joystick", &HUD::m_joystick)("m_objDisableOnFirstInput", &HUD::m_objDisableOnFirstInput)(
         "m_lootCountDisplays", &HUD::m_lootCountDisplays)("m_getBuffRVPrefab", &HUD::m_getBuffRVPrefab)(
-        "m_levelSelectionPrefab", &HUD::m_levelSelectionPrefab)("m_buttonLevelSelection", &HUD::m_buttonLevelSelection);
+        "m_levelSelectionPrefab", &HUD::m_levelSelectionPrefab)("m_buttonLevelSelection", &HUD::m_buttonLevelSelection)(
+        "m_buttonSkinSelection", &HUD::m_buttonSkinSelection);
 }
 
 HUD* HUD::Instance() { return CurrentHud().Get(); }
@@ -67,6 +70,11 @@ void HUD::Awake() {
     CurrentHud() = this;
     if (engine::Button* button = m_buttonLevelSelection.Get()) {
         m_levelSelectionClicked = button->OnClick.Subscribe([this] { OpenLevelSelection(); });
+    }
+    if (engine::Button* button = m_buttonSkinSelection.Get()) {
+        m_skinSelectionClicked = button->OnClick.Subscribe([] {
+            if (GameUIManager* ui = GameUIManager::Instance()) ui->OpenSkinSelectionWindow();
+        });
     }
 }
 

@@ -43,6 +43,7 @@ public:
     engine::AssetRef<engine::Template> m_getBuffRVPrefab;             // the timed buff offer (UIRVGetBuff)
     engine::AssetRef<engine::Template> m_levelSelectionPrefab;
     engine::Ref<engine::Button> m_buttonLevelSelection;   // usable in peaceful levels only
+    engine::Ref<engine::Button> m_buttonSkinSelection;    // opens the skin window
 
     static HUD* Instance();
 
@@ -68,6 +69,7 @@ private:
     void OpenLevelSelection();
 
     engine::Subscription m_levelSelectionClicked;
+    engine::Subscription m_skinSelectionClicked;
 
     bool m_listening = false;
     int m_shownLevelNumber = 0;   // the level text is made again only when the number moves

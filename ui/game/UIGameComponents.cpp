@@ -7,6 +7,8 @@
 #include "ui/game/LootCountDisplay.h"
 #include "ui/game/LootCountManager.h"
 #include "ui/game/NpcWindowTrigger.h"
+#include "ui/game/RVGenericSkinElement.h"
+#include "ui/game/SkinSelectionInterstitial.h"
 #include "ui/game/SaveNotice.h"
 #include "ui/game/UILandscapePlacement.h"
 #include "ui/game/UILevelElement.h"
@@ -19,6 +21,9 @@
 #include "ui/game/UINewWorldUnlocked.h"
 #include "ui/game/UIScreenOrientation.h"
 #include "ui/game/UIShowWhenFilling.h"
+#include "ui/game/UISkinElement.h"
+#include "ui/game/UISkinPopup.h"
+#include "ui/game/UISkinUnlock.h"
 #include "ui/game/UIWinScreen.h"
 #include "ui/game/UIWinScreen2.h"
 #include "ui/game/UIWSGetLootRV.h"
@@ -48,6 +53,11 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UINewWorldUnlocked>("UINewWorldUnlocked");
     components.Register<UIWSGetLootRV>("UIWSGetLootRV");
     components.Register<NpcWindowTrigger>("NpcWindowTrigger");
+    components.Register<UISkinUnlock>("UISkinUnlock");
+    components.Register<UISkinElement>("UISkinElement");
+    components.Register<UISkinPopup>("UISkinPopup");
+    components.Register<RVGenericSkinElement>("RVGenericSkinElement");
+    components.Register<SkinSelectionInterstitial>("SkinSelectionInterstitial");
 }
 
 }  // namespace game
