@@ -223,6 +223,8 @@ void UISkinUnlock::Enable() {
     FrameStep();
 }
 
+UISkinElement* UISkinUnlock::SelectedElement() const { return m_selectedElement.Get(); }
+
 void UISkinUnlock::OnDisable() {
     UIWindow::OnDisable();
     if (m_system) m_system->m_isSkinUIActive = false;

@@ -115,7 +115,7 @@ public:
     int CategoryIndex() const { return m_categoryIndex; }
     int SubCategoryIndex() const { return m_subCategoryIndex; }
     const std::vector<engine::Ref<UISkinElement>>& Elements() const { return m_elements; }
-    UISkinElement* SelectedElement() const { return m_selectedElement.Get(); }
+    UISkinElement* SelectedElement() const;
     bool IsUnlockRunning() const { return m_unlockCoroutineRunning; }
     int EntryAnimationsPlayed() const { return m_entryAnimations; }
 
