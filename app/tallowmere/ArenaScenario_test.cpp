@@ -2,6 +2,7 @@
 // win, and a player near death dies, is frozen, and is revived by the death window's ad or goes home from it.
 #include "ads/GameRewardedAdButton.h"
 #include "app/tallowmere/SessionScenario.h"
+#include "engine/animation/Animator.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -13,6 +14,7 @@
 #include "game/characters/EnemyDeathHandler.h"
 #include "game/characters/EnemyInput.h"
 #include "game/characters/EnemySpawner.h"
+#include "game/characters/FadeAndDestroyOnGroundCollision.h"
 #include "game/characters/PathFinding.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
@@ -51,6 +53,16 @@ protected:
             if (c->Type() == CharacterType::Enemy && !c->IsDead()) live.push_back(c);
         }
         return live;
+    }
+    // The hero's jointed model: lying when its up axis is near level with the ground.
+    static engine::Animator& HeroModel() {
+        return *LevelManager::Instance()->Player()->GetComponentInChildren<engine::Animator>();
+    }
+    static float ModelUpness() { return (HeroModel().GetTransform().Rotation() * engine::Vectors::Up).y; }
+    static std::vector<engine::Ref<FadeAndDestroyOnGroundCollision>> RemainsInLevel() {
+        std::vector<FadeAndDestroyOnGroundCollision*> found;
+        LevelManager::Instance()->GetGameObject().GetComponentsInChildren(found);
+        return {found.begin(), found.end()};
     }
     // Lets the first wave come to a hero standing at its spawn with one health left.
     void DieInTheFirstWave() {
@@ -123,6 +135,9 @@ TEST_F(ArenaScenario, ADyingHeroFreezesAndTheWatchedReviveAdBlastsTheEnemiesArou
     Engine().RunFrames(2);
     UIDeath* window = DeathWindow();
     ASSERT_NE(window, nullptr) << "the death window opened";
+    Engine().RunFrames(58);
+    EXPECT_TRUE(HeroModel().IsInState("Base", "Dead"));
+    EXPECT_LT(std::abs(ModelUpness()), 0.2f) << "the fallen hero lies on the ground";
 
     // Frozen: the joystick's steering no longer moves the hero.
     Engine().RunFrames(60);
@@ -153,6 +168,8 @@ TEST_F(ArenaScenario, ADyingHeroFreezesAndTheWatchedReviveAdBlastsTheEnemiesArou
     EXPECT_FALSE(near.empty()) << "the wave stood around the fallen hero";
     Engine().RunFrames(1);
     for (const auto& enemy : near) EXPECT_EQ(enemy.Get(), nullptr) << "an enemy inside the blast is gone";
+    const auto remains = RemainsInLevel();
+    EXPECT_GE(remains.size(), near.size()) << "each blasted enemy falls where it stood";
     for (const auto& enemy : far) EXPECT_NE(enemy.Get(), nullptr) << "an enemy outside the blast stays";
     EXPECT_EQ(DeathWindow(), nullptr) << "the window went";
     EXPECT_TRUE(player.GetComponent<CharacterMovement>()->Enabled());
@@ -160,7 +177,12 @@ TEST_F(ArenaScenario, ADyingHeroFreezesAndTheWatchedReviveAdBlastsTheEnemiesArou
 
     EXPECT_TRUE(player.IsInvulnerable());
     EXPECT_FALSE(player.TakeDamage(1, player.GetTransform().Position(), false)) << "shielded right after";
-    Engine().RunFrames(static_cast<int>((tuning.m_reviveInvulnerableDuration - 0.5f) * 60));
+    Engine().RunFrames(60);
+    EXPECT_TRUE(HeroModel().IsInState("Base", "Idle") || HeroModel().IsInState("Base", "Walk")) << "back on its feet";
+    EXPECT_GT(ModelUpness(), 0.99f);
+    Engine().RunFrames(30);
+    for (const auto& fallen : remains) EXPECT_EQ(fallen.Get(), nullptr) << "the fallen enemies have vanished";
+    Engine().RunFrames(static_cast<int>((tuning.m_reviveInvulnerableDuration - 2.f) * 60));
     EXPECT_FALSE(player.TakeDamage(1, player.GetTransform().Position(), false)) << "still shielded";
     Engine().RunFrames(60);
     EXPECT_TRUE(player.TakeDamage(1, player.GetTransform().Position(), false)) << "the spell is over";
@@ -194,6 +216,17 @@ TEST_F(ArenaScenario, AnAdClosedEarlyKeepsTheWindowAndGoHomeLoadsTheLastPeaceful
     EXPECT_EQ(GameManager::CurrentLevelIndex(), 1) << "the peaceful level it came from";
     EXPECT_EQ(DeathWindow(), nullptr);
     EXPECT_FALSE(Player().IsDead());
+}
+
+// --arena takes a run into that arena once the game is ready, as through the main world's gate: the save names it
+// as the arena being fought, so a win there chooses the next one from it.
+TEST_F(ArenaScenario, TheArenaSwitchGoesIntoThatArenaOnceTheGameIsReady) {
+    m_options.arena = 1;
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return GameManager::CurrentLevelType() == LevelType::Dungeon; }, 40));
+    ASSERT_TRUE(RunUntil([] { return !GameManager::Instance()->IsSwitchingLevel(); }, 5));
+    EXPECT_EQ(GameManager::CurrentLevelIndex(), 1);
+    EXPECT_EQ(GameManager::Instance()->SaveManager().Data().m_dungeonLevelIndex, 1);
 }
 
 // Every shipped arena: at least three waves, every spawn point on the arena's navmesh, and the enemies it sends

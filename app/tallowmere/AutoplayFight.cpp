@@ -88,7 +88,7 @@ std::optional<engine::Vector2> AutoplayFight::RetreatFrom(const engine::Vector3&
     m_exits.clear();
     if (const LevelManager* level = LevelManager::Instance()) level->GetGameObject().GetComponentsInChildren(m_exits);
     const engine::Vector2 side(-away.y, away.x);
-    for (const engine::Vector2 way : {away, glm::normalize(away + side), glm::normalize(away - side)}) {
+    for (const engine::Vector2& way : {away, glm::normalize(away + side), glm::normalize(away - side)}) {
         const engine::Vector3 to = from + engine::Vector3(way.x, 0.f, way.y) * kRetreatRoom;
         const bool intoExit = std::any_of(m_exits.begin(), m_exits.end(), [&](const SwitchLevelTrigger* exit) {
             const engine::Vector3 p = exit->GetTransform().Position();

@@ -185,8 +185,9 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     }
     if (m_goal) return true;
 
-    // An arena is left only once its waves are over (the win screen takes it on from there).
-    if (anyUnfinished || level->Progress() < 1.f) return false;
+    // An arena is never left by its exit: the win screens or the death window take the hero on. Its waves being
+    // over is not enough, since the win waits out the last pause and the exit would leave it unwon.
+    if (anyUnfinished || GameManager::CurrentLevelType() == LevelType::Dungeon) return false;
     for (const ExitWay way : {ExitWay::LeadsOn, ExitWay::SideTrip}) {
         best = std::numeric_limits<float>::max();
         for (SwitchLevelTrigger* exit : exits) {

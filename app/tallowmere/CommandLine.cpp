@@ -72,6 +72,7 @@ const char* CommandLineHelp() {
            "  --fast-boot            shorten the boot screen's delay\n"
            "  --consent accept|decline  answer the consent dialog by a scripted click\n"
            "  --autoplay             let a simple player play\n"
+           "  --arena N              go into arena N (from 0) once the game is ready\n"
            "  --ui-gallery           show every window template in turn (Right/Left to step, Q quits);\n"
            "                         with --screenshot DIR, write DIR/<window>.png for each and stop\n"
            "  --ads-never-init       the ad service never reports that it is ready\n"
@@ -111,6 +112,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto n = v ? ParseInteger(*v, 1, 100'000'000) : std::nullopt;
             if (!n) return fail("expected a number of frames from 1");
             options.frames = static_cast<int>(*n);
+        } else if (arg == "--arena") {
+            const std::string* v = value();
+            const auto n = v ? ParseInteger(*v, 0, 999) : std::nullopt;
+            if (!n) return fail("expected an arena number from 0");
+            options.arena = static_cast<int>(*n);
         } else if (arg == "--alloc-causes") {
             const std::string* v = value();
             const auto n = v ? ParseInteger(*v, 1, 1000) : std::nullopt;

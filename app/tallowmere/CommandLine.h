@@ -21,6 +21,7 @@ struct CommandLine {
     bool fastBoot = false;
     std::string consent;                  // "", "accept" or "decline"
     bool autoplay = false;
+    std::optional<int> arena;             // arena to go into once the game is ready
     bool uiGallery = false;
     bool adsNeverInit = false;
     float adsInitDelay = 1;               // seconds of real time until the ad SDK reports it is ready

@@ -25,6 +25,7 @@ INSTANTIATE_TEST_SUITE_P(App, CommandLineErrors, ::testing::Values(
     BadArgs{"frames_zero", {"--frames", "0"}, "expected a number of frames"},
     BadArgs{"frames_trailing_text", {"--frames", "10x"}, "expected a number of frames"},
     BadArgs{"seed_negative", {"--seed", "-1"}, "expected a seed"},
+    BadArgs{"arena_negative", {"--arena", "-1"}, "expected an arena number"},
     BadArgs{"window_shape", {"--window", "540"}, "expected WIDTHxHEIGHT"},
     BadArgs{"consent_value", {"--consent", "maybe"}, "expected accept or decline"},
     BadArgs{"empty_path", {"--data-dir", ""}, "expected a path"},
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(App, CommandLineErrors, ::testing::Values(
 TEST(CommandLine, ReadsEverySwitch) {
     const auto result = ParseCommandLine({"--headless", "--frames", "600", "--seed", "7", "--data-dir", "/tmp/d",
                                           "--window", "1080x1920", "--consent", "accept", "--fast-boot",
-                                          "--ads-init-delay", "0.25", "--ads-never-init"});
+                                          "--ads-init-delay", "0.25", "--ads-never-init", "--arena", "2"});
     ASSERT_TRUE(result.options) << result.error;
     const CommandLine& o = *result.options;
     EXPECT_TRUE(o.headless);
@@ -61,6 +62,7 @@ TEST(CommandLine, ReadsEverySwitch) {
     EXPECT_TRUE(o.fastBoot);
     EXPECT_FLOAT_EQ(o.adsInitDelay, 0.25f);
     EXPECT_TRUE(o.adsNeverInit);
+    EXPECT_EQ(o.arena, 2);
 }
 
 TEST(CommandLine, ReadsTheLocalAdNetworksSettings) {

@@ -214,6 +214,43 @@ INSTANTIATE_TEST_SUITE_P(Answers, WinScreenScenario,
                          ::testing::Values(WinCase{"NoThanks", false}, WinCase{"WatchedAd", true}),
                          [](const ::testing::TestParamInfo<WinCase>& info) { return std::string(info.param.name); });
 
+struct NextArenaCase {
+    const char* name;
+    int wonBefore;   // the save's arena count when the arena is entered
+    int arena;       // the arena entered, the one the save names
+};
+
+class NextArenaScenario : public LevelScreensScenario, public ::testing::WithParamInterface<NextArenaCase> {};
+
+// "Next" on the second screen leads into the arena the win chose: the following one while arenas are still unseen,
+// and after the last one another arena than the one just won, never a tap that only closes the screen.
+TEST_P(NextArenaScenario, NextLeadsIntoTheArenaTheWinChose) {
+    const NextArenaCase& c = GetParam();
+    LaunchReady();
+    Record().m_dungeonLevelCount = c.wonBefore;
+    Record().m_dungeonLevelIndex = c.arena;
+    Switch(LevelType::Dungeon, c.arena);
+    GameManager::CurrentLevel()->CompleteLevel();
+    ASSERT_TRUE(RunUntil([] { return WinScreen() != nullptr; }, GameManager::Data()->m_winScreenDelay + 1));
+    const int chosen = Record().m_dungeonLevelIndex;
+    EXPECT_NE(chosen, c.arena);
+    WinScreen()->m_buttonContinue->Press();
+    ASSERT_TRUE(RunUntil([] { return WinScreen2() != nullptr; }, 3));
+    EXPECT_EQ(WinScreen2()->m_textLevelName->GetText(), "ARENA " + std::to_string(c.wonBefore + 1));
+    WinScreen2()->m_buttoNext->Press();
+    ASSERT_TRUE(GameManager::Instance()->IsSwitchingLevel()) << "the tap starts a switch";
+    ASSERT_TRUE(RunUntil([] { return !GameManager::Instance()->IsSwitchingLevel(); }, 10));
+    EXPECT_EQ(GameManager::CurrentLevelType(), LevelType::Dungeon);
+    EXPECT_EQ(GameManager::CurrentLevelIndex(), chosen);
+    EXPECT_EQ(WinScreen2(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arenas, NextArenaScenario,
+                         ::testing::Values(NextArenaCase{"FirstLeadsToTheSecond", 0, 0},
+                                           NextArenaCase{"LastLeadsToAnother", 2, 2},
+                                           NextArenaCase{"LaterWinNeverRepeats", 6, 1}),
+                         [](const ::testing::TestParamInfo<NextArenaCase>& info) { return std::string(info.param.name); });
+
 // A world unlocked during play is announced with its name and icon; the announcement closes the other windows
 // and its close button removes it.
 TEST_F(LevelScreensScenario, NewlyUnlockedWorldIsAnnouncedOverTheOtherWindows) {

@@ -227,7 +227,7 @@ protected:
         engine::RegisterAudioComponents(Content().Components());
         engine::RegisterAudioDataTypes(Content());
         RegisterGameAudioContent(Content());
-        for (const char* clip : {"anim/hero_idle", "anim/hero_walk", "anim/hero_swing", "anim/hero"}) {
+        for (const char* clip : {"anim/hero_idle", "anim/hero_walk", "anim/hero_swing", "anim/hero_death", "anim/hero_rise", "anim/hero"}) {
             AddContent(clip, ShippedContent(clip));
         }
         AddContent("clips/step", R"({"data": "AudioClip", "values": {"synth": {"wave": "Sine", "sustain": 5}}})");
