@@ -108,7 +108,9 @@ TEST_F(SkinScenario, RandomUnlockDrawsOnlyFromItsPoolAtAClimbingPriceAndEndsOnTh
         EXPECT_NE(std::find(pool.begin(), pool.end(), won[0]), pool.end()) << "won skin " << won[0];
         EXPECT_FALSE(Skins().GetSkinData(won[0]).HasFlag(SkinFlags::WatchRV | kSkinFlagsSpecialPopups));
         EXPECT_EQ(Save().GetCoins(), 0);
-        if (pool.size() == 1) EXPECT_EQ(won[0], pool[0]);
+        if (pool.size() == 1) {
+            EXPECT_EQ(won[0], pool[0]);
+        }
         pool = Skins().GetSkinsForRandomUnlock(SkinCategory::Character, 0);
     }
     for (const char* special : {"Farmer", "Knight", "Samurai", "Ranger", "Wizard"}) {

@@ -47,7 +47,9 @@ TEST_P(SkinBuy, PaysOnlyForALockedCoinSkinItCanAfford) {
     EXPECT_EQ(m_store.coins, c.coinsAfter);
     EXPECT_EQ(m_system->HasUnlockedSkin(c.skin), c.bought || c.skin == kWoodcutter);
     EXPECT_EQ(m_events.unlocks.size(), c.bought ? 1u : 0u);
-    if (c.bought) EXPECT_EQ(m_events.unlocks[0], std::to_string(c.skin) + ":skin_selection_buy");
+    if (c.bought) {
+        EXPECT_EQ(m_events.unlocks[0], std::to_string(c.skin) + ":skin_selection_buy");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinSystem, SkinBuy, ::testing::Values(
