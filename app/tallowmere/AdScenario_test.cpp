@@ -174,6 +174,7 @@ TEST_P(AdsThatNeverCome, LeaveTheGamePlayingWithoutAnAdOnScreenOrAReward) {
     Launch();
     AdTimeline timeline(Engine());
     ASSERT_TRUE(Engine().RunUntil([] { return GameManager::IsInitialized(); }, 1800));
+    ASSERT_TRUE(RaiseMainBuildingToOpenNextWorld()) << "level 1 lies beyond the bridge alone";
     IAdMediationManager* ads = GameManager::Ads();
     Engine().RunFrames(120);
     const bool requested = ads->ShowAd(1, "rv_test");

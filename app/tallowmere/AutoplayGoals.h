@@ -10,8 +10,8 @@
 namespace game {
 
 // Where an exit takes the hero, in the order the autoplay prefers them: on to a later main-world level (or out of a
-// dungeon), on a side trip into the dungeon when no exit leads on, never back to an earlier level (two finished
-// levels would send it to and fro for ever).
+// dungeon), on a side trip into the dungeon when no exit leads on, and back to an earlier level only to fetch loot
+// for a building that can still level up (two finished levels would otherwise send it to and fro for ever).
 enum class ExitWay { LeadsOn = 0, SideTrip = 1, Back = 2 };
 ExitWay WayOf(SwitchLevelTriggerType exitType, int exitLevelIndex, LevelType currentType, int currentLevelIndex);
 

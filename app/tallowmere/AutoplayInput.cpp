@@ -11,6 +11,7 @@
 #include "game/characters/BuffTrigger.h"
 #include "game/characters/PlayerInput.h"
 #include "game/characters/CharacterStatus.h"
+#include "game/economy/BuildingTrigger.h"
 #include "game/economy/ConstructionTrigger.h"
 #include "game/economy/Loot.h"
 #include "game/flow/GameManager.h"
@@ -159,6 +160,18 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     if (m_goal) return true;
     for (ConstructionTrigger* construction : payable) consider(VolumeCentre(*construction), "construction", 0.3f, best);
     if (m_goal) return true;
+    // Once the way through the level is built, a building whose next level it can pay for: it walks into the
+    // zone and AutoplayBuildingTaps presses upgrade. (Before, the loot would go into the building, not the way.)
+    std::vector<BuildingTrigger*>& buildings = m_buildingScratch;
+    buildings.clear();
+    if (!anyUnfinished) level->GetGameObject().GetComponentsInChildren(buildings);
+    for (BuildingTrigger* building : buildings) {
+        const BuildingState* next = building->NextBuildingState();
+        if (next && holder && holder->GetLootCount(building->m_costLootType) >= next->cost) {
+            consider(VolumeCentre(*building), "building", 0.3f, best, building);
+        }
+    }
+    if (m_goal) return true;
     // Passing close by, it pays in what it carries, as a player would.
     best = kPayOnTheWayDistance;
     for (ConstructionTrigger* construction : partly) consider(VolumeCentre(*construction), "construction", 0.3f, best);
@@ -188,7 +201,12 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     // An arena is never left by its exit: the win screens or the death window take the hero on. Its waves being
     // over is not enough, since the win waits out the last pause and the exit would leave it unwon.
     if (anyUnfinished || GameManager::CurrentLevelType() == LevelType::Dungeon) return false;
-    for (const ExitWay way : {ExitWay::LeadsOn, ExitWay::SideTrip}) {
+    // A building that still wants loot the level no longer has is fed from the level behind, which grows again
+    // while it is away; otherwise the way back is never taken.
+    const bool buildingWantsMore =
+        std::any_of(buildings.begin(), buildings.end(), [](const BuildingTrigger* b) { return b->CanUpgrade(); });
+    for (const ExitWay way : {ExitWay::LeadsOn, ExitWay::SideTrip, ExitWay::Back}) {
+        if (way == ExitWay::Back && !buildingWantsMore) break;
         best = std::numeric_limits<float>::max();
         for (SwitchLevelTrigger* exit : exits) {
             if (WayOf(exit->m_type, exit->m_levelIndex, GameManager::CurrentLevelType(),

@@ -3,9 +3,12 @@
 // fights first when enemies are about (AutoplayFight), and otherwise steers along navmesh paths, in this order of
 // wishes: a buff pick-up it has decided to take (it takes most,
 // drawn from its seeded generator), loot lying nearby, a construction it can pay into
-// (once it carries what the construction still needs, or nothing is left to harvest), the nearest reachable
+// (once it carries what the construction still needs, or nothing is left to harvest), with every construction
+// finished a building whose next level it carries the price of (AutoplayBuildingTaps presses the upgrade
+// button), the nearest reachable
 // resource (standing at it lets the axe swing), and, with every construction finished, the nearest open exit that
-// leads on (a side trip into the dungeon only when none does; never back).
+// leads on (a side trip into the dungeon only when none does; back only to fetch loot for a building that can still
+// level up).
 // It only reads the level and returns a steering vector; the game does the rest. It stands still while a
 // full-screen ad plays. When it makes no headway it sidesteps in a direction drawn from its seeded generator.
 
@@ -24,6 +27,7 @@
 namespace game {
 
 class BuffTrigger;
+class BuildingTrigger;
 class ConstructionTrigger;
 class SwitchLevelTrigger;
 
@@ -71,6 +75,7 @@ private:
     std::vector<SwitchLevelTrigger*> m_exitScratch;
     std::vector<ConstructionTrigger*> m_constructionScratch, m_payableScratch, m_partlyScratch;
     std::vector<BuffTrigger*> m_pickupScratch;
+    std::vector<BuildingTrigger*> m_buildingScratch;
     std::vector<engine::Ref<engine::Component>> m_pickupsDecided;
     float m_replanTimer = 0.f;
     // Progress check: the distance to the goal a while ago.

@@ -1,5 +1,6 @@
 #include "app/tallowmere/EngineSetup.h"
 
+#include "app/tallowmere/AutoplayBuildingTaps.h"
 #include "app/tallowmere/AutoplayLevelScreenTaps.h"
 #include "app/tallowmere/AutoplayOfferTaps.h"
 #include "app/tallowmere/AutoplaySkinTaps.h"
@@ -36,6 +37,8 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     if (options.autoplay) input = std::make_unique<AutoplayOfferTaps>(options.seed, std::move(input));
     // And the screens between levels: the won arena's gold and way on, a new world's announcement and the map.
     if (options.autoplay) input = std::make_unique<AutoplayLevelScreenTaps>(options.seed, std::move(input));
+    // And the building window's upgrade button, whenever the hero carries the price.
+    if (options.autoplay) input = std::make_unique<AutoplayBuildingTaps>(std::move(input));
     // And skins: it answers skin offers and buys a coin skin in the skin window when the gold allows.
     if (options.autoplay) input = std::make_unique<AutoplaySkinTaps>(std::move(input));
     // --consent answers the real consent window with a tap through the pointer input, as a player would.

@@ -337,9 +337,12 @@ protected:
         if (!pad || !exit || !navigation) return engine::NavPathStatus::Invalid;
         return navigation->CalculatePath(pad->Position(), exit->Position(), path);
     }
+    // In the construction's world, with its main building high enough that only the construction bars the way.
     void Reach() {
         ASSERT_TRUE(RunUntilInit());
         if (GetParam().levelIndex != 0) RunSwitch(LevelType::Peaceful, GetParam().levelIndex);
+        ASSERT_TRUE(RaiseMainBuildingToOpenNextWorld());
+        Engine().RunFrames(30);   // the navmesh of the opened ground
     }
 };
 
@@ -456,6 +459,7 @@ TEST_F(GameScenario, AutoplayBuildsTheBridgeReachesLevelOneAndARestartKeepsWhatI
     engine::LogCapture log;
     Launch();
     ASSERT_TRUE(RunUntilInit());
+    ASSERT_TRUE(RaiseMainBuildingToOpenNextWorld()) << "the bridge is left to build";
     LevelManager* level = GameManager::CurrentLevel();
     std::vector<ConstructionTrigger*> constructions;
     level->GetGameObject().GetComponentsInChildren(constructions);

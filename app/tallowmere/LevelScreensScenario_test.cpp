@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/economy/BuildingTrigger.h"
 #include "game/flow/CheckForNewWorldUnlock.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
@@ -75,9 +76,12 @@ protected:
         const auto* watcher = GameManager::Instance()->GetGameObject().GetComponentInChildren<CheckForNewWorldUnlock>();
         ASSERT_NE(watcher, nullptr);
         ASSERT_TRUE(RunUntil([&] { return watcher->IsInitialized(); }, 1)) << "unlocks before it starts are not news";
-        SaveData& record = Record();
-        if (!record.m_buildings) record.m_buildings.emplace();
-        record.m_buildings->Add(BuildingSaveData{std::string("world0_town_hall"), 3});
+        engine::Transform* hall = GameManager::CurrentLevel()->GetTransform().Find("MainHall");
+        ASSERT_NE(hall, nullptr);
+        auto* building = hall->GetGameObject().GetComponent<BuildingTrigger>();
+        ASSERT_NE(building, nullptr);
+        const int tuned = GameManager::Data()->m_mainLevelDataArray[1].unlockConditionMinMainBuildingLevel;
+        while (building->UpgradeLevel() < tuned && building->CanUpgrade()) building->Upgrade();
     }
     void OpenMapFromHud() {
         engine::Button* button = HUD::Instance()->m_buttonLevelSelection.Get();
@@ -130,6 +134,10 @@ TEST_F(LevelScreensScenario, WorldMapListsEveryWorldRefusesLockedOnesAndSwitches
     OpenSecondWorld();
     Selection()->Close();
     ASSERT_TRUE(RunUntil([] { return Selection() == nullptr; }, 3));
+    // The building opens the world at once, and its announcement comes first.
+    ASSERT_TRUE(RunUntil([] { return AnnouncedWorld() != nullptr; }, 3));
+    AnnouncedWorld()->m_buttonClose->Press();
+    ASSERT_TRUE(RunUntil([] { return !AnnouncedWorld(); }, 3));
     OpenMapFromHud();
     ASSERT_TRUE(elements[1]->Unlocked()) << "each opening shows the worlds unlocked now";
     EXPECT_FALSE(elements[1]->m_lockObj->ActiveSelf());

@@ -7,6 +7,11 @@
 #include "engine/log/Log.h"
 #include "engine/scene/ProcessState.h"
 #include "engine/scene/Tags.h"
+#include "game/economy/BuildingTrigger.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameManagerData.h"
+#include "game/flow/LevelManager.h"
+#include "save/manager/UUID.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +49,25 @@ protected:
         return *m_session;
     }
     engine::Engine& Engine() { return m_session->GetEngine(); }
+
+    // Raises the live world's main building to the level that opens the next world, as a player who saved up for
+    // it would, so that a test of what lies beyond starts with the way open. False when there is none to raise.
+    static bool RaiseMainBuildingToOpenNextWorld() {
+        const GameManagerData* data = GameManager::Data();
+        LevelManager* level = GameManager::CurrentLevel();
+        const int world = GameManager::CurrentLevelIndex();
+        if (!data || !level || world < 0 || world + 1 >= static_cast<int>(data->m_mainLevelDataArray.size())) return false;
+        std::vector<BuildingTrigger*> buildings;
+        level->GetGameObject().GetComponentsInChildren(buildings);
+        for (BuildingTrigger* building : buildings) {
+            const UUID* id = building->GetComponent<UUID>();
+            if (!id || id->m_UUID != data->m_mainLevelDataArray[world].mainBuildingUUID) continue;
+            const int needed = data->m_mainLevelDataArray[world + 1].unlockConditionMinMainBuildingLevel;
+            while (building->UpgradeLevel() < needed && building->CanUpgrade()) building->Upgrade();
+            return building->UpgradeLevel() >= needed;
+        }
+        return false;
+    }
 
     std::filesystem::path m_root;
     CommandLine m_options;

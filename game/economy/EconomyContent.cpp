@@ -1,6 +1,7 @@
 #include "game/economy/EconomyContent.h"
 
 #include "engine/content/ContentLibrary.h"
+#include "game/economy/BuildingTrigger.h"
 #include "game/economy/ConstructionDisplay.h"
 #include "game/economy/ConstructionTrigger.h"
 #include "game/economy/DestroyTimer.h"
@@ -33,6 +34,7 @@ void RegisterEconomyContent(engine::ContentLibrary& content) {
     components.Register<ConstructionTrigger>("ConstructionTrigger");
     components.Register<ConstructionDisplay>("ConstructionDisplay");
     components.Register<ConstructionDisplayElement>("ConstructionDisplayElement");
+    components.Register<BuildingTrigger>("BuildingTrigger");
     components.Register<EffectPool>("EffectPool");
     components.Register<SquashEffect>("SquashEffect");
 }

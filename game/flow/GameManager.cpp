@@ -14,6 +14,7 @@
 #include "game/flow/Functions.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelUuids.h"
 #include "game/flow/QualitySettings.h"
 #include "game/flow/ScenePrefabManager.h"
 #include "game/shared/ICharacterMovement.h"
@@ -77,6 +78,17 @@ void GameManager::Describe(engine::Fields<GameManager>& f) {
 }
 
 void GameManager::Link(engine::DecodeContext& context) {
+    const auto checkUuids = [&context](const char* key, const std::vector<engine::AssetRef<engine::Template>>& levels) {
+        engine::DecodeContext::Scope scope(context, key);
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const std::string problem = levels[i] ? DuplicateUuidProblem(*levels[i]) : std::string();
+            if (problem.empty()) continue;
+            engine::DecodeContext::Scope entry(context, i);
+            context.Fail(levels[i].Name() + ": " + problem);
+        }
+    };
+    checkUuids("m_mainWorldLevels", m_mainWorldLevels);
+    checkUuids("m_dungeonLevels", m_dungeonLevels);
     if (!m_data || m_mainWorldLevels.empty()) return;
     const size_t worlds = m_data->m_mainLevelDataArray.size();
     if (m_mainWorldLevels.size() == worlds) return;

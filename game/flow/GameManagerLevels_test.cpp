@@ -44,5 +44,41 @@ INSTANTIATE_TEST_SUITE_P(
         LevelListCase{"no_levels_named", 0, ""}),   // a game object that only carries the tuning, as tests use
     [](const auto& info) { return std::string(info.param.name); });
 
+struct LevelUuidCase {
+    const char* name;
+    const char* children;   // of the level's root
+    const char* error;      // part of the load error; "" when the content loads
+};
+
+class LevelUuids : public FlowTestWorld, public ::testing::WithParamInterface<LevelUuidCase> {};
+
+// Constructions, buildings and loot miners keep their saved state under their UUID: two in one level with the same
+// one would share an entry and overwrite each other's progress, so the game refuses to load such a level.
+TEST_P(LevelUuids, AreTheirOwnWithinALevel) {
+    AddGameContent(1, 1);
+    AddContent("levels/uuids", std::string(R"({"object": {"name": "Level_Uuids", "children": [)") +
+                                   GetParam().children + "]}}");
+    const std::string error = ContentErrorOf("game_under_test", R"({"object": {"name": "Game", "components": [
+        {"type": "GameManager", "m_data": "tuning", "m_mainWorldLevels": ["levels/main_0"],
+         "m_dungeonLevels": ["levels/main_0", "levels/uuids"]}]}})");
+    if (*GetParam().error == '\0') {
+        EXPECT_EQ(error, "");
+    } else {
+        EXPECT_EQ(error.rfind("game_under_test.json: /object/components/0/m_dungeonLevels/1: ", 0), 0u) << error;
+        EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+    }
+}
+
+const LevelUuidCase kLevelUuidCases[] = {
+    {"all_different", R"({"name": "A", "components": [{"type": "UUID", "m_UUID": "a"}]},
+        {"name": "B", "components": [{"type": "UUID", "m_UUID": "b"}]})", ""},
+    {"same_in_two_places", R"({"name": "Hall", "components": [{"type": "UUID", "m_UUID": "hall"}]},
+        {"name": "Yard", "children": [{"name": "Shed", "components": [{"type": "UUID", "m_UUID": "hall"}]}]})",
+     "levels/uuids: UUID \"hall\" is held by both \"Hall\" and \"Yard/Shed\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(GameManager, LevelUuids, ::testing::ValuesIn(kLevelUuidCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace game::testing

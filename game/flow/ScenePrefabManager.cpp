@@ -24,19 +24,25 @@ engine::NavigationSystem* Navigation() {
 void ScenePrefabManager::Awake() {
     m_onQuit = engine::Time::Current().OnApplicationQuit.Subscribe([this] { UnregisterNavMesh(); });
     EventManager::AddListener(this, Event_ConstructionFinished::ID);
+    EventManager::AddListener(this, Event_BuildingUpgrade::ID);
     m_listening = true;
 }
 
 void ScenePrefabManager::OnDestroy() {
     UnregisterNavMesh();
-    if (m_listening) EventManager::RemoveListener(this, Event_ConstructionFinished::ID);
+    if (m_listening) {
+        EventManager::RemoveListener(this, Event_ConstructionFinished::ID);
+        EventManager::RemoveListener(this, Event_BuildingUpgrade::ID);
+    }
     m_listening = false;
 }
 
-// The construction announces its completion before it switches its finish objects, so the bake waits for the
-// late update, when the level shows what it will show from now on.
+// A finished construction or a building's new level changes the ground the level offers. The construction
+// announces its completion before it switches its finish objects, so the bake waits for the late update, when
+// the level shows what it will show from now on.
 void ScenePrefabManager::OnEvent(const BaseEvent& event) {
-    if (event.As<Event_ConstructionFinished>() && m_bakes && m_currentScene) m_rebakeRequested = true;
+    const bool changesGround = event.As<Event_ConstructionFinished>() || event.As<Event_BuildingUpgrade>();
+    if (changesGround && m_bakes && m_currentScene) m_rebakeRequested = true;
 }
 
 void ScenePrefabManager::LateUpdate() {

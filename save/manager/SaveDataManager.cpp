@@ -374,21 +374,22 @@ bool SaveDataManager::IsMainLevelUnlocked(int mainLevelIndex) const {
         const IExperienceBar* bar = IExperienceBar::Current();
         return bar && bar->CurrentLevelIndex() >= world.unlockConditionMinPlayerLevel - 1;
     }
-    // The previous world's main building opens this one.
+    // The previous world's main building opens this one. While it stands in the live level its own level is the
+    // truth: the record holds only what the last save took from it, and an upgrade must open the world at once.
     const std::string& opener = m_tuning.worlds[mainLevelIndex - 1].mainBuildingUUID;
-    if (const BuildingSaveData* saved = GetBuilding(opener)) {
-        return saved->upgradeLevel >= world.unlockConditionMinMainBuildingLevel;
+    const int needed = world.unlockConditionMinMainBuildingLevel;
+    if (engine::GameObject* level = m_environment ? m_environment->CurrentLevelObject() : nullptr) {
+        static const engine::Tag building = engine::Tag::Of("Building");
+        std::optional<int> liveLevel;
+        ForEachTagged(*level, building, true, [&](engine::GameObject& object) {
+            const std::string* id = UuidOf(object);
+            const auto* state = object.GetComponent<IBuildingSaveState>();
+            if (!liveLevel && id && state && *id == opener) liveLevel = state->UpgradeLevel();
+        });
+        if (liveLevel) return *liveLevel != -1 && *liveLevel >= needed;
     }
-    engine::GameObject* level = m_environment ? m_environment->CurrentLevelObject() : nullptr;
-    if (!level) return false;
-    static const engine::Tag building = engine::Tag::Of("Building");
-    std::optional<int> liveLevel;
-    ForEachTagged(*level, building, true, [&](engine::GameObject& object) {
-        const std::string* id = UuidOf(object);
-        const auto* state = object.GetComponent<IBuildingSaveState>();
-        if (!liveLevel && id && state && *id == opener) liveLevel = state->UpgradeLevel();
-    });
-    return liveLevel && *liveLevel != -1 && *liveLevel >= world.unlockConditionMinMainBuildingLevel;
+    const BuildingSaveData* saved = GetBuilding(opener);
+    return saved && saved->upgradeLevel >= needed;
 }
 
 void SaveDataManager::GiveReward(const Reward& reward, std::string_view unlockSource) {

@@ -114,6 +114,8 @@ public:
     const BuildingSaveData* GetBuilding(std::string_view id) const;
 
     // --- worlds, rewards, time
+    // World 0 always; another by the experience bar's level when worlds open by player level, else by the level of
+    // the previous world's main building: its live level while it stands in the current level, else its saved one.
     bool IsMainLevelUnlocked(int mainLevelIndex) const;
     // Moves on whenever the record is replaced or takes the level objects' state (load, reset, save), so what
     // is derived from it need only be worked out again then.

@@ -491,15 +491,20 @@ TEST_F(SaveManagerTest, WorldsOpenByThePreviousWorldsMainBuilding) {
     hall.SetActive(false);
     EXPECT_FALSE(m_manager.IsMainLevelUnlocked(1));
 
-    // A saved entry wins over the level.
+    // The live building is newer than its saved entry; the entry speaks for it once it is not in the level.
     hall.SetActive(true);
     BuildingSaveData saved;
     saved.id = "w0_hall";
     saved.upgradeLevel = 2;
     Record().m_buildings->Add(saved);
-    EXPECT_FALSE(m_manager.IsMainLevelUnlocked(1));
+    EXPECT_TRUE(m_manager.IsMainLevelUnlocked(1)) << "live level 3 over a saved 2";
+    live.level = 1;
     Record().m_buildings->Edit(0)->upgradeLevel = 3;
-    EXPECT_TRUE(m_manager.IsMainLevelUnlocked(1));
+    EXPECT_FALSE(m_manager.IsMainLevelUnlocked(1)) << "live level 1 over a saved 3";
+    hall.SetActive(false);
+    EXPECT_TRUE(m_manager.IsMainLevelUnlocked(1)) << "only the saved 3";
+    Record().m_buildings->Edit(0)->upgradeLevel = 2;
+    EXPECT_FALSE(m_manager.IsMainLevelUnlocked(1)) << "only the saved 2";
 }
 
 TEST_F(SaveManagerTest, WorldsOpenByTheLevelTheExperienceBarShows) {

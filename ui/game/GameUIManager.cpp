@@ -17,6 +17,7 @@
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UILootFlyer.h"
 #include "ui/game/UINewWorldUnlocked.h"
+#include "ui/game/UINpcBuilding.h"
 #include "ui/game/UISkinPopup.h"
 #include "ui/game/UISkinUnlock.h"
 
@@ -43,6 +44,7 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_lootFlyerPrefab", &GameUIManager::m_lootFlyerPrefab)("m_getBuffWindowPrefab", &GameUIManager::m_getBuffWindowPrefab)(
         "m_deathPrefab", &GameUIManager::m_deathPrefab)(
         "m_winScreenPrefab", &GameUIManager::m_winScreenPrefab)(
+        "m_npcBuildingWindowPrefab", &GameUIManager::m_npcBuildingWindowPrefab)(
         "m_skinSelectionPrefab", &GameUIManager::m_skinSelectionPrefab)("m_skinPopupPrefab", &GameUIManager::m_skinPopupPrefab);
 }
 
@@ -59,6 +61,7 @@ void GameUIManager::Awake() {
     UIManager::Awake();
     CurrentUIManager() = this;
     ICharacterHud::Register(*this);
+    IBuildingWindowHost::Register(*this);
     m_switchStart = GameManager::OnSwitchLevelStart().Subscribe([this](LevelType, int) { OnSwitchLevelStart(); });
     m_switchEnd = GameManager::OnSwitchLevelEnd().Subscribe([this](LevelType, int) { OnSwitchLevelEnd(); });
     m_lootFlyerRequested = LootHolder::OnLootFlyerRequested().Subscribe(
@@ -68,6 +71,7 @@ void GameUIManager::Awake() {
 void GameUIManager::OnDestroy() {
     if (CurrentUIManager().Get() == this) CurrentUIManager().Reset();
     ICharacterHud::Unregister(*this);
+    IBuildingWindowHost::Unregister(*this);
     UIManager::OnDestroy();
 }
 
@@ -164,6 +168,20 @@ void GameUIManager::OpenNewWorldWindow(const engine::Template& windowTemplate, i
     if (!window) return;
     window->Create(worldIndex);
     engine::Log::Info("GameUIManager: new world {} window opened", worldIndex);
+}
+
+UIElement* GameUIManager::OpenNpcBuildingWindow(BuildingTrigger& building) {
+    if (!m_npcBuildingWindowPrefab) return nullptr;
+    auto* window = dynamic_cast<UINpcBuilding*>(ActivateUniqueUIElement(
+        m_npcBuildingWindowPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::NpcWindow)));
+    m_npcBuildingWindow = window;
+    if (window) window->Create(building);
+    return window;
+}
+
+UINpcBuilding* GameUIManager::NpcBuildingWindow() const {
+    UINpcBuilding* window = m_npcBuildingWindow.Get();
+    return window && window->IsActiveAndEnabled() ? window : nullptr;
 }
 
 UIJoystick* GameUIManager::Joystick() const {

@@ -10,6 +10,7 @@
 #include "core/Timer.h"
 #include "engine/time/Event.h"
 #include "game/characters/ICharacterHud.h"
+#include "game/economy/IBuildingWindowHost.h"
 #include "game/flow/UIContracts.h"
 #include "game/shared/LootType.h"
 #include "ui/framework/UIManager.h"
@@ -25,10 +26,15 @@ namespace game {
 class HUD;
 class UIGetBuff;
 class UILootFlyer;
+class UINpcBuilding;
 class UISkinPopup;
 class UISkinUnlock;
 
-class GameUIManager final : public UIManager, public IConsentGate, public IWindowManager, public ICharacterHud {
+class GameUIManager final : public UIManager,
+                            public IConsentGate,
+                            public IWindowManager,
+                            public ICharacterHud,
+                            public IBuildingWindowHost {
 public:
     static void Describe(engine::Fields<GameUIManager>& f);
     engine::AssetRef<engine::Template> m_hudPrefab;
@@ -38,6 +44,7 @@ public:
     engine::AssetRef<engine::Template> m_getBuffWindowPrefab;   // the buff pick-up's offer (UIGetBuff)
     engine::AssetRef<engine::Template> m_deathPrefab;          // the death window (UIDeath)
     engine::AssetRef<engine::Template> m_winScreenPrefab;
+    engine::AssetRef<engine::Template> m_npcBuildingWindowPrefab;   // the building window (UINpcBuilding)
     engine::AssetRef<engine::Template> m_skinSelectionPrefab;   // the skin window (UISkinUnlock): HUD button, NPC zones
     engine::AssetRef<engine::Template> m_skinPopupPrefab;       // the skin offer (UISkinPopup)
 
@@ -72,6 +79,10 @@ public:
     UIGetBuff* GetBuffWindow() const;
     void OpenDeathWindow() override;
 
+    // IBuildingWindowHost.
+    UIElement* OpenNpcBuildingWindow(BuildingTrigger& building) override;
+    // The building window while it is open, else null.
+    UINpcBuilding* NpcBuildingWindow() const;
     // The skin window, activated and enabled; null without its template.
     UISkinUnlock* OpenSkinSelectionWindow();
     // The offer of the named skin; null when one is already open, the name is unknown or the skin is unlocked.
@@ -98,6 +109,7 @@ private:
     engine::Ref<HUD> m_hud;
     engine::Ref<UIElement> m_loadingScreen;
     engine::Ref<UIGetBuff> m_getBuffWindow;
+    engine::Ref<UINpcBuilding> m_npcBuildingWindow;
     engine::Ref<UISkinPopup> m_skinPopup;
     // Rows of m_skinPopupTimes that can never open again this run: seen, or their skin unlocked or unknown
     // (unlocks only grow), so the walk each frame skips them without comparing names.

@@ -19,6 +19,7 @@
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UIRVGetBuff.h"
 #include "ui/game/UINewWorldUnlocked.h"
+#include "ui/game/UINpcBuilding.h"
 #include "ui/game/UIScreenOrientation.h"
 #include "ui/game/UIShowWhenFilling.h"
 #include "ui/game/UISkinElement.h"
@@ -52,6 +53,7 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIWinScreen2>("UIWinScreen2");
     components.Register<UINewWorldUnlocked>("UINewWorldUnlocked");
     components.Register<UIWSGetLootRV>("UIWSGetLootRV");
+    components.Register<UINpcBuilding>("UINpcBuilding");
     components.Register<NpcWindowTrigger>("NpcWindowTrigger");
     components.Register<UISkinUnlock>("UISkinUnlock");
     components.Register<UISkinElement>("UISkinElement");
