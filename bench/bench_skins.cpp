@@ -18,6 +18,7 @@
 #include "engine/scene/Tags.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/GameManager.h"
@@ -99,6 +100,7 @@ struct ShippedGame {
         engine::ProcessState::ResetAll();
         game::CommandLine options;
         options.headless = true;
+        options.frames = 1'000'000;   // the simulated clock
         options.fastBoot = true;
         options.consent = "accept";
         options.adsInitDelay = 0;

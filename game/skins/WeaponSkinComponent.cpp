@@ -8,6 +8,8 @@
 
 namespace game {
 
+WeaponSkinObject* WeaponSkinComponent::Weapon() const { return m_weaponSkin.Get(); }
+
 engine::TrailRenderer* WeaponSkinComponent::Trail() const { return m_trailRenderer.Get(); }
 
 void WeaponSkinComponent::Start() {

@@ -19,7 +19,7 @@ class WeaponSkinComponent final : public engine::Component {
 public:
     static void Describe(engine::Fields<WeaponSkinComponent>&) {}
 
-    WeaponSkinObject* Weapon() const { return m_weaponSkin.Get(); }
+    WeaponSkinObject* Weapon() const;
     engine::TrailRenderer* Trail() const;
     int CurrentSkinIndex() const { return m_weaponSkinIndex; }
 
