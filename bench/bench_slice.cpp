@@ -1,6 +1,6 @@
 // The playable slice's frame, headless, on the shipped game: main-world level 0 with 40 trees of 5 trunk segments
-// (200 resources), 100 rocks and 300 loot objects in flight. Loot that lands is thrown again between frames, so
-// every timed frame has all 300 in the air; that throwing is not timed. Each iteration is one frame of the game
+// (200 resources), 100 rocks and 300 loot objects in flight. Loot that lands is thrown again between frames (on the
+// ground or on top of a rock or a trunk), so every timed frame has all 300 in the air; that throwing is not timed. Each iteration is one frame of the game
 // (the game manager, level, characters, UI, audio and the null renderer included).
 //
 // Counters, per frame: total, physics (the physics steps: simulation and contact callbacks), render (the
@@ -166,6 +166,7 @@ void BM_SliceFrame(benchmark::State& state) {
         body->SetVelocity({random.Range(-2.f, 2.f), random.Range(6.f, 8.f), random.Range(-2.f, 2.f)});
     };
     for (game::Loot* item : loot) throwLoot(*item);
+    constexpr float kRestingSpeed = 0.3f;   // m/s: loot this slow has come to rest on whatever it landed on
 
     auto& clock = engine.AddSystem(std::make_unique<PhaseClock>());
     world.CreateGameObject("BenchStepStart").AddComponent<StepStart>().clock = &clock;
@@ -179,7 +180,9 @@ void BM_SliceFrame(benchmark::State& state) {
         for (game::Loot* item : loot) {
             if (item->State() != game::LootState::Idle || !item->GetGameObject().ActiveSelf()) continue;
             const auto* body = item->GetComponent<engine::Rigidbody>();
-            if (body->Velocity().y <= 0 && item->Position().y < centre.y + 0.6f) throwLoot(*item);
+            // Coming down near the ground, or already lying on a rock or a trunk.
+            const bool landing = body->Velocity().y <= 0 && item->Position().y < centre.y + 0.6f;
+            if (landing || engine::Magnitude(body->Velocity()) < kRestingSpeed) throwLoot(*item);
         }
         clock.physics = clock.render = 0;
         const uint64_t allocationsBefore = engine::AllocationCount();
@@ -194,7 +197,10 @@ void BM_SliceFrame(benchmark::State& state) {
         ++frames;
     }
     int inFlight = 0;
-    for (const game::Loot* item : loot) inFlight += item->Position().y > centre.y + 0.3f;
+    for (const game::Loot* item : loot) {
+        const float speed = engine::Magnitude(item->GetComponent<engine::Rigidbody>()->Velocity());
+        inFlight += item->Position().y > centre.y + 0.3f && speed >= kRestingSpeed;
+    }
     state.counters["total_ms"] = total / frames * 1e3;
     state.counters["physics_ms"] = physics / frames * 1e3;
     state.counters["render_ms"] = render / frames * 1e3;

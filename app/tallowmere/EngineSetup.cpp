@@ -3,6 +3,7 @@
 #include "app/tallowmere/AutoplayBuildingTaps.h"
 #include "app/tallowmere/AutoplayLevelScreenTaps.h"
 #include "app/tallowmere/AutoplayOfferTaps.h"
+#include "app/tallowmere/AutoplayRewardTaps.h"
 #include "app/tallowmere/AutoplaySkinTaps.h"
 #include "app/tallowmere/ConsentClickSource.h"
 #include "engine/animation/AnimationSystem.h"
@@ -39,6 +40,8 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     if (options.autoplay) input = std::make_unique<AutoplayLevelScreenTaps>(options.seed, std::move(input));
     // And the building window's upgrade button, whenever the hero carries the price.
     if (options.autoplay) input = std::make_unique<AutoplayBuildingTaps>(std::move(input));
+    // And the reward windows: chest rooms, idle gold, and now and then the HUD's boost button.
+    if (options.autoplay) input = std::make_unique<AutoplayRewardTaps>(options.seed, std::move(input));
     // And skins: it answers skin offers and buys a coin skin in the skin window when the gold allows.
     if (options.autoplay) input = std::make_unique<AutoplaySkinTaps>(std::move(input));
     // --consent answers the real consent window with a tap through the pointer input, as a player would.

@@ -3,6 +3,7 @@
 // world. The local ad network answers the rewarded ad (--ad-watch).
 #include "ads/GameRewardedAdButton.h"
 #include "app/tallowmere/SessionScenario.h"
+#include "core/TimeScaleManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -221,6 +222,20 @@ TEST_P(WinScreenScenario, WonArenaPaysItsGoldOnceAndCountsInTheSave) {
 INSTANTIATE_TEST_SUITE_P(Answers, WinScreenScenario,
                          ::testing::Values(WinCase{"NoThanks", false}, WinCase{"WatchedAd", true}),
                          [](const ::testing::TestParamInfo<WinCase>& info) { return std::string(info.param.name); });
+
+// The win screen's delay runs on unscaled time: a game paused after the win (by a pop-up) does not hold it back.
+TEST_F(LevelScreensScenario, TheWinScreenFollowsItsDelayAlsoWhileTheGameIsPaused) {
+    LaunchReady();
+    Switch(LevelType::Dungeon, 0);
+    GameManager::CurrentLevel()->CompleteLevel();
+    TimeScaleManager::Pause();
+    const float delay = GameManager::Data()->m_winScreenDelay;
+    ASSERT_GT(delay, 0.2f);
+    Engine().RunFrames(static_cast<int>(delay * 60) - 6);
+    EXPECT_EQ(WinScreen(), nullptr) << "not before its delay";
+    EXPECT_TRUE(RunUntil([] { return WinScreen() != nullptr; }, 0.5f)) << "on time, though the game is paused";
+    TimeScaleManager::Unpause();
+}
 
 struct NextArenaCase {
     const char* name;

@@ -131,6 +131,13 @@ PhysicsWorld::PhysicsWorld(World& scene) : m_scene(scene), m_contacts(m_slots, s
     m_filter = std::make_unique<PairFilter>();
     m_dynamics->getPairCache()->setOverlapFilterCallback(m_filter.get());
     for (int i = 0; i < kLayerCount; ++i) m_seenMatrix[i] = Layers::CollisionMask(i);
+    // Lists that rise to the most colliders there have been: room for a level's worth from the start keeps a
+    // pooled object's come and go off the heap when the count sets a new high.
+    constexpr size_t kRecordRoom = 2048;
+    m_freeSlots.reserve(kRecordRoom);
+    m_syncQueue.reserve(kRecordRoom);
+    m_rehome.reserve(64);
+    m_joining.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -222,7 +229,8 @@ void PhysicsWorld::AddToWorld(BodyRecord& body) {
     m_dynamics->addRigidBody(body.body, static_cast<int>(1u << body.layer), -1);
     body.inWorld = true;
     NoteBodyChanged(body);
-    if (body.kind == BodyKind::Dynamic) body.body->activate(true);
+    // Bullet adds kinematic bodies asleep, like static ones; they wake for their first step (see PrepareDynamics).
+    if (body.kind != BodyKind::Static) body.body->activate(true);
 }
 
 void PhysicsWorld::RemoveFromWorld(BodyRecord& body) {
@@ -409,11 +417,8 @@ void PhysicsWorld::Teleport(BodyRecord& body, const Vector3& position, const Qua
     body.body->setInterpolationWorldTransform(pose);
     body.moveRequested = false;
     NoteBodyChanged(body);
-    if (body.kind == BodyKind::Dynamic) {
-        body.body->activate(true);
-    } else if (body.inWorld) {
-        m_dynamics->updateSingleAabb(body.body);
-    }
+    if (body.kind != BodyKind::Static) body.body->activate(true);
+    if (body.kind != BodyKind::Dynamic && body.inWorld) m_dynamics->updateSingleAabb(body.body);
 }
 
 // ---------------------------------------------------------------- building Bullet bodies
@@ -492,7 +497,6 @@ void PhysicsWorld::BuildRigidBody(BodyRecord& body) {
         body.kind = BodyKind::Kinematic;
         b.setMassProps(0.f, btVector3(0, 0, 0));
         b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-        b.forceActivationState(DISABLE_DEACTIVATION);
         linear = angular = btVector3(0, 0, 0);
     } else {
         body.kind = BodyKind::Dynamic;
@@ -500,9 +504,9 @@ void PhysicsWorld::BuildRigidBody(BodyRecord& body) {
         shape->calculateLocalInertia(rigidbody.Mass(), inertia);
         b.setCollisionFlags(flags);
         b.setMassProps(rigidbody.Mass(), inertia);
-        b.forceActivationState(ACTIVE_TAG);
-        b.setDeactivationTime(0.f);
     }
+    b.forceActivationState(ACTIVE_TAG);
+    b.setDeactivationTime(0.f);
     b.updateInertiaTensor();
     b.setDamping(0.f, 0.f);   // drag is applied per step by PrepareDynamics, with the units designers expect
     b.setAngularFactor(btVector3(rigidbody.IsRotationFrozen(0) ? 0.f : 1.f, rigidbody.IsRotationFrozen(1) ? 0.f : 1.f,
@@ -540,7 +544,6 @@ void PhysicsWorld::BuildLoneBody(BodyRecord& body) {
     if (record.shape->edges) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (body.kind == BodyKind::Kinematic) {
         b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-        b.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         b.setCollisionFlags(flags);
     }
@@ -625,6 +628,7 @@ void PhysicsWorld::SyncBody(BodyRecord& body) {
             body.kind = BodyKind::Kinematic;
             BuildLoneBody(body);
         } else if (body.inWorld) {
+            if (body.kind == BodyKind::Kinematic) body.body->activate(true);
             m_dynamics->updateSingleAabb(body.body);
         }
     }
@@ -660,7 +664,7 @@ void PhysicsWorld::SyncCompoundChildren(BodyRecord& body) {
     if (moved) {
         NoteBodyChanged(body);
         body.compound->recalculateLocalAabb();
-        if (body.kind == BodyKind::Dynamic) body.body->activate(true);
+        if (body.kind != BodyKind::Static) body.body->activate(true);
         if (body.inWorld) m_dynamics->updateSingleAabb(body.body);
     }
 }
@@ -696,13 +700,24 @@ bool PhysicsWorld::PrepareDynamics(float dt) {
     bool still = true;
     for (auto& record : m_bodies) {
         BodyRecord& body = *record;
-        if (body.kind != BodyKind::Dynamic) {
-            still = still && body.kind == BodyKind::Static;
-            body.velocityBeforeStep = body.kind == BodyKind::Kinematic ? FromBullet(body.body->getLinearVelocity())
-                                                                       : Vector3{};
+        if (body.kind == BodyKind::Static) {
+            body.velocityBeforeStep = {};
             continue;
         }
         btRigidBody& b = *body.body;
+        if (body.kind == BodyKind::Kinematic) {
+            if (body.moveRequested) {
+                NoteBodyChanged(body);
+            } else if (b.isActive() && StoodStill(body)) {
+                b.setActivationState(ISLAND_SLEEPING);
+                b.setLinearVelocity(btVector3(0, 0, 0));   // what is left is rounding of a pose against itself
+                b.setAngularVelocity(btVector3(0, 0, 0));
+            }
+            body.awakeBeforeStep = b.isActive();
+            still = still && !body.awakeBeforeStep;
+            body.velocityBeforeStep = FromBullet(b.getLinearVelocity());
+            continue;
+        }
         body.awakeBeforeStep = b.isActive();
         if (!body.awakeBeforeStep) {
             body.velocityBeforeStep = {};
@@ -719,6 +734,12 @@ bool PhysicsWorld::PrepareDynamics(float dt) {
         body.velocityBeforeStep = FromBullet(b.getLinearVelocity());
     }
     return still;
+}
+
+// A kinematic body that was not moved, added or rebuilt in this step or the last: the last step, awake, has worked
+// its velocity out from standing still. Asleep, it is like static geometry and no longer wakes what rests on it.
+bool PhysicsWorld::StoodStill(const BodyRecord& body) const {
+    return body.changedInStep == ~uint64_t{0} || body.changedInStep + 1 < m_contactStep;
 }
 
 bool PhysicsWorld::WriteBack() {
@@ -807,7 +828,7 @@ bool PhysicsWorld::Resting(const btCollisionObject* object) const {
     if (!body || body->changedInStep == m_contactStep) return false;
     switch (body->kind) {
     case BodyKind::Static: return true;
-    case BodyKind::Kinematic: return false;
+    case BodyKind::Kinematic:
     case BodyKind::Dynamic: return !body->awakeBeforeStep && !object->isActive();
     }
     return false;

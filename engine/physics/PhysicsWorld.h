@@ -133,7 +133,7 @@ struct BodyRecord {
     bool solid = false;                           // has a shape that can touch anything
     bool inWorld = false;
     bool moveRequested = false;                   // a kinematic MovePosition/MoveRotation waits for the step
-    bool awakeBeforeStep = false;
+    bool awakeBeforeStep = false;                 // dynamic and kinematic bodies
     bool syncQueued = false;                      // its object or a collider's object moved since the last sync
     uint64_t changedInStep = ~uint64_t{0};        // the last contact step in which it was added, moved or rebuilt
 
@@ -203,7 +203,8 @@ private:
     void SyncBody(BodyRecord& body);
     void SyncCompoundChildren(BodyRecord& body);
     void RebuildShapes(BodyRecord& body);
-    bool PrepareDynamics(float dt);   // true when nothing is awake or kinematic
+    bool PrepareDynamics(float dt);   // true when nothing is awake
+    bool StoodStill(const BodyRecord& body) const;
     bool WriteBack();                 // true when a body moved
     void CollectContacts(bool quiet);
     bool Resting(const btCollisionObject* object) const;

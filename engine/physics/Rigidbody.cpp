@@ -193,6 +193,7 @@ bool Rigidbody::MovePosition(const Vector3& position) {
     btTransform pose = m_record->body->getWorldTransform();
     pose.setOrigin(ToBullet(position));
     m_record->body->setWorldTransform(pose);
+    m_record->body->activate(true);
     m_record->moveRequested = true;
     return true;
 }
@@ -203,6 +204,7 @@ bool Rigidbody::MoveRotation(const Quaternion& rotation) {
     btTransform pose = m_record->body->getWorldTransform();
     pose.setRotation(ToBullet(glm::normalize(rotation)));
     m_record->body->setWorldTransform(pose);
+    m_record->body->activate(true);
     m_record->moveRequested = true;
     return true;
 }

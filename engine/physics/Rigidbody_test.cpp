@@ -142,6 +142,76 @@ TEST_F(RigidbodyTest, KinematicMovePositionPushesADynamicBodyAndMovesItsTransfor
     EXPECT_NEAR(kinematic.Position().y, 0.6f, 1e-5f);
 }
 
+enum class PlatformMove { MovePosition, SetPosition, TransformSet };
+
+struct PlatformCase {
+    const char* name;
+    PlatformMove move;
+};
+
+void PrintTo(const PlatformCase& c, std::ostream* os) { *os << c.name; }
+
+class KinematicPlatform : public PhysicsTestWorld, public ::testing::WithParamInterface<PlatformCase> {};
+
+// A kinematic body that stands still sleeps like static geometry, so what rests on it can sleep too (an awake
+// kinematic body wakes everything it touches at every step); each way of moving it wakes it and what rests on it.
+TEST_P(KinematicPlatform, SleepsWhenStillAndEveryMoveWakesWhatRestsOnIt) {
+    GameObject& platform = Place("Platform", {0, 0, 0});
+    auto& kinematic = platform.AddComponent<Rigidbody>();
+    kinematic.SetKinematic(true);
+    platform.AddComponent<BoxCollider>().SetSize({4, 0.5f, 4});
+    Rigidbody& crate = DynamicBox("Crate", {0, 0.75f, 0}, Vector3(1));
+    ASSERT_TRUE(GetEngine().RunUntil([&] { return crate.IsSleeping(); }, 300));
+    const float restingY = crate.Position().y;
+    Steps(20);
+    EXPECT_TRUE(crate.IsSleeping());
+
+    constexpr float kLift = 0.3f;
+    constexpr int kLiftSteps = 30;   // 0.5 m/s
+    for (int i = 1; i <= kLiftSteps; ++i) {
+        const Vector3 to(0, kLift * static_cast<float>(i) / kLiftSteps, 0);
+        switch (GetParam().move) {
+        case PlatformMove::MovePosition: ASSERT_TRUE(kinematic.MovePosition(to)); break;
+        case PlatformMove::SetPosition: ASSERT_TRUE(kinematic.SetPosition(to)); break;
+        case PlatformMove::TransformSet: platform.GetTransform().SetPosition(to); break;
+        }
+        Steps(1);
+    }
+    Steps(20);
+    EXPECT_NEAR(crate.Position().y, restingY + kLift, 0.03f);   // lifted with the platform, not left inside it
+    // Still again: both fall asleep once more.
+    ASSERT_TRUE(GetEngine().RunUntil([&] { return crate.IsSleeping(); }, 300));
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, KinematicPlatform,
+                         ::testing::Values(PlatformCase{"move_position", PlatformMove::MovePosition},
+                                           PlatformCase{"set_position", PlatformMove::SetPosition},
+                                           PlatformCase{"transform_set", PlatformMove::TransformSet}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A sleeping kinematic trigger keeps hearing the sleeper inside it, and hears it leave when it moves away.
+TEST_F(RigidbodyTest, AStillKinematicZoneKeepsItsStaysAndHearsTheExitWhenItMoves) {
+    GroundMesh(20.f);
+    Rigidbody& crate = DynamicBox("Crate", {0, 0.5f, 0}, Vector3(1));
+    GameObject& zone = Place("Zone", {0, 1, 0});
+    auto& kinematic = zone.AddComponent<Rigidbody>();
+    kinematic.SetKinematic(true);
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetSize({3, 1.5f, 3});   // above the ground, around the crate
+    box.SetTrigger(true);
+    auto& recorder = zone.AddComponent<ContactRecorder>();
+    ASSERT_TRUE(GetEngine().RunUntil([&] { return crate.IsSleeping(); }, 300));
+    Steps(10);
+    const int stays = recorder.m_stays;
+    Steps(10);
+    EXPECT_EQ(recorder.m_stays, stays + 10);
+    EXPECT_TRUE(crate.IsSleeping());
+
+    ASSERT_TRUE(kinematic.MovePosition({10, 1, 0}));
+    Steps(3);
+    EXPECT_THAT(recorder.m_journal, ElementsAre("TriggerEnter:Crate", "TriggerStay:Crate", "TriggerExit:Crate"));
+}
+
 TEST_F(RigidbodyTest, FrozenAxesDoNotTurnAndDragSlowsTheBody) {
     Rigidbody& frozen = DynamicBox("Frozen", {0, 5, 0}, Vector3(1));
     Rigidbody& free = DynamicBox("Free", {5, 5, 0}, Vector3(1));

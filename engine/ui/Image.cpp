@@ -28,6 +28,7 @@ const Image2D* Image::Texture(const BuildContext& context) const {
 }
 
 void Image::Rebuild(const BuildContext& context, UIMesh& mesh) {
+    mesh.Reserve(9);   // a sliced image's nine quads, the most any kind of image draws: a fill that moves reuses it
     m_built = CurrentInputs();
     const UIRect rect = GetRectTransform().Rect();
     Vector2 uv0(0.f, 0.f), uv1(1.f, 1.f);

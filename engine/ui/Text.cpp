@@ -6,7 +6,22 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/Utf8.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace {
+
+// Short texts (counts, pick-up texts) get room for this many characters at their first build, so changing them
+// every few frames takes no memory; a longer text takes twice what it needs.
+constexpr size_t kTextRoom = 32;
+
+template <typename Buffer>
+void KeepRoomFor(Buffer& buffer, size_t count) {
+    if (buffer.capacity() < count) buffer.reserve(std::max(count, 2 * buffer.capacity()));
+}
+
+}  // namespace
 
 void Text::Describe(Fields<Text>& f) {
     DescribeGraphic(f);
@@ -48,6 +63,7 @@ const Font* Text::Shape(FontLibrary& fonts) {
     const Font* font = fonts.Get(m_fontStyle);
     if (!font) return nullptr;
     if (!m_shapedValid || m_shapedStyle != m_fontStyle || m_shapedText != m_text) {
+        KeepRoom();
         DecodeUtf8(m_text, m_shaped.codepoints);
         ShapeText(*font, m_shaped);
         m_shapedText = m_text;
@@ -58,6 +74,10 @@ const Font* Text::Shape(FontLibrary& fonts) {
 }
 
 void Text::Rebuild(const BuildContext& context, UIMesh& mesh) {
+    const size_t characters = KeepRoom();
+    const size_t copies = m_outlineWidth > 0.f ? 9 : 1;   // an outline draws the text eight more times
+    KeepRoomFor(mesh.vertices, 4 * characters * copies);
+    KeepRoomFor(mesh.indices, 6 * characters * copies);
     CaptureInputs(m_built);
     const Font* font = Shape(context.ui.Fonts());
     if (!font) {
@@ -72,6 +92,19 @@ void Text::Rebuild(const BuildContext& context, UIMesh& mesh) {
         Build(context, *font, mesh);
         if (context.atlas.Generation() == generation) break;
     }
+}
+
+size_t Text::KeepRoom() {
+    const size_t characters = std::max(m_text.size(), kTextRoom);   // UTF-8 has no more characters than bytes
+    KeepRoomFor(m_built.text, characters);
+    KeepRoomFor(m_measured.text, characters);
+    KeepRoomFor(m_shapedText, characters);
+    KeepRoomFor(m_shaped.codepoints, characters);
+    KeepRoomFor(m_shaped.glyphs, characters);
+    KeepRoomFor(m_lines, characters + 1);
+    KeepRoomFor(m_scratch, characters + 1);
+    KeepRoomFor(m_placed, characters);
+    return characters;
 }
 
 void Text::Build(const BuildContext& context, const Font& font, UIMesh& mesh) {

@@ -61,6 +61,7 @@ private:
     };
     // Written in place so that the kept text's storage is reused.
     void CaptureInputs(Inputs& into) const;
+    size_t KeepRoom();   // room in the kept buffers for the current text; returns the characters it made room for
     bool Matches(const Inputs& inputs) const;   // the fields equal `inputs` (without copying the text)
 
     Inputs m_built;

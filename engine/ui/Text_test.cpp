@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -162,6 +164,31 @@ TEST_F(TextTest, ANewNumberOfTheSameLengthTakesNothingFromTheHeap) {
         EXPECT_EQ(AllocationCount() - before, 0u);
         ASSERT_EQ(text.Mesh().vertices.size(), was.size());
         EXPECT_TRUE(text.Mesh().vertices.back().uv != was.back().uv);   // rebuilt with the new digits, not skipped
+    }
+}
+
+// Once a text has been drawn, it may grow longer (a count gaining digits) or meet characters never drawn before
+// (rasterised into the atlas) without taking anything from the heap.
+TEST_F(TextTest, ALongerTextOrNewCharactersTakeNothingFromTheHeap) {
+    struct Case { const char* known; const char* first; const char* next; bool newCharacters; };
+    for (const Case& c : {Case {"0123456789 Gold", "Gold 9", "Gold 1234567890", false},
+                          Case {"Gold 9", "Gold 9", "Wood 7 gained", true},
+                          Case {"0123456789 Gold", "Gold 9", "Gold 12345678901234567890123456", false}}) {
+        SCOPED_TRACE(c.next);
+        Text& text = MakeText(c.known, {900.f, 100.f});
+        Layout();
+        text.SetText(c.first);
+        Layout();
+        const int rasterised = UI().Atlas().RasterisedCount();
+
+        text.SetText(c.next);
+        const uint64_t before = AllocationCount();
+        Layout();
+        EXPECT_EQ(AllocationCount() - before, 0u);
+        const std::string next = c.next;
+        const auto drawn = static_cast<size_t>(next.size() - std::count(next.begin(), next.end(), ' '));
+        EXPECT_EQ(text.Mesh().vertices.size(), 4 * drawn);   // every character is there
+        EXPECT_EQ(UI().Atlas().RasterisedCount() > rasterised, c.newCharacters);
     }
 }
 

@@ -10,12 +10,16 @@ namespace engine {
 namespace {
 constexpr int kWhiteSize = 4;
 constexpr int kPadding = 1;   // transparent pixels around each glyph, so filtering never bleeds between glyphs
+constexpr size_t kGlyphRoom = 512;
+constexpr size_t kGlyphScratch = 128 * 128;   // a glyph up to 128 pixels a side rasterises into kept room
 }  // namespace
 
 UIAtlas::UIAtlas(int width, int height, int maxHeight) : m_maxHeight(std::max(maxHeight, height)) {
     m_image = std::make_shared<Image2D>();
     m_image->width = width;
     m_image->height = height;
+    m_glyphs.reserve(kGlyphRoom);
+    m_scratch.reserve(kGlyphScratch);
     Reset();
 }
 
@@ -65,10 +69,12 @@ bool UIAtlas::Allocate(int width, int height, int& x, int& y) {
     return true;
 }
 
-const AtlasGlyph& UIAtlas::Get(const Font& font, int glyph, int bucketPixels) {
+AtlasGlyph UIAtlas::Get(const Font& font, int glyph, int bucketPixels) {
     const uint64_t key = (static_cast<uint64_t>(font.Id()) << 48) | (static_cast<uint64_t>(bucketPixels) << 32) |
                          static_cast<uint32_t>(glyph);
-    if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return it->second;
+    const auto byKey = [](const std::pair<uint64_t, AtlasGlyph>& entry, uint64_t k) { return entry.first < k; };
+    auto at = std::lower_bound(m_glyphs.begin(), m_glyphs.end(), key, byKey);
+    if (at != m_glyphs.end() && at->first == key) return at->second;
 
     const float scale = font.ScaleFor(static_cast<float>(bucketPixels));
     const Font::Box box = font.GlyphBox(glyph, scale);
@@ -80,7 +86,11 @@ const AtlasGlyph& UIAtlas::Get(const Font& font, int glyph, int bucketPixels) {
         if (!Allocate(cellW, cellH, x, y)) {
             Log::Warning("UI atlas is full at {}x{}; starting it over", m_image->width, m_image->height);
             Reset();
-            if (!Allocate(cellW, cellH, x, y)) return m_glyphs[key] = entry;   // larger than the whole texture
+            at = m_glyphs.end();
+            if (!Allocate(cellW, cellH, x, y)) {   // larger than the whole texture
+                m_glyphs.insert(at, {key, entry});
+                return entry;
+            }
         }
         m_scratch.assign(static_cast<size_t>(w) * h, 0);
         font.Rasterise(glyph, scale, m_scratch.data(), w, h, w);
@@ -96,7 +106,8 @@ const AtlasGlyph& UIAtlas::Get(const Font& font, int glyph, int bucketPixels) {
         ++m_image->version;
         ++m_rasterised;
     }
-    return m_glyphs[key] = entry;
+    m_glyphs.insert(at, {key, entry});
+    return entry;
 }
 
 const AtlasRegion* UIAtlas::SpriteRegion(const Sprite& sprite) {

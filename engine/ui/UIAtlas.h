@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -42,7 +43,7 @@ public:
         return {static_cast<float>(x) / m_image->width, static_cast<float>(y) / m_image->height};
     }
 
-    const AtlasGlyph& Get(const Font& font, int glyph, int bucketPixels);
+    AtlasGlyph Get(const Font& font, int glyph, int bucketPixels);
     // Where the sprite's pixels are in the texture; null for sprites too large to share it.
     const AtlasRegion* SpriteRegion(const Sprite& sprite);
     static constexpr int kMaxSharedSprite = 256;
@@ -64,7 +65,8 @@ private:
     int m_nextShelfY = 0;
     uint32_t m_generation = 1;
     int m_rasterised = 0;
-    std::unordered_map<uint64_t, AtlasGlyph> m_glyphs;
+    // Sorted by key, with room kept for a few hundred glyphs: a new glyph in play takes no memory.
+    std::vector<std::pair<uint64_t, AtlasGlyph>> m_glyphs;
     std::unordered_map<uint64_t, AtlasRegion> m_sprites;   // by sprite serial
     std::vector<uint8_t> m_scratch;
 };

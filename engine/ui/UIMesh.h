@@ -27,6 +27,11 @@ struct UIMesh {
         indices.clear();
         secondaryCount = 0;
     }
+    // Room for `quads` quads (never less than there is), so rebuilds up to that size take no memory.
+    void Reserve(size_t quads) {
+        vertices.reserve(4 * quads);
+        indices.reserve(6 * quads);
+    }
     // An axis-aligned quad; uv0 belongs to the top-left corner (textures run top to bottom).
     void AddQuad(Vector2 min, Vector2 max, Vector2 uv0, Vector2 uv1) {
         const auto base = static_cast<uint32_t>(vertices.size());

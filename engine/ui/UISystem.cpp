@@ -87,7 +87,14 @@ template <class I, class F> void Execute(GameObject* object, F&& call) {
 // ------------------------------------------------------------------------------------------------ set-up
 
 UISystem::UISystem(UIOptions options)
-    : m_options(std::move(options)), m_screenSize(m_options.screenSize), m_fonts(m_options.fontFolder) {}
+    : m_options(std::move(options)), m_screenSize(m_options.screenSize), m_fonts(m_options.fontFolder) {
+    // Room for a busy screen's worth of quads from the start: a text growing longer or a window opening does not
+    // make the frame's list take memory when it sets a new high.
+    constexpr size_t kQuadRoom = 2048;
+    m_drawList.vertices.reserve(4 * kQuadRoom);
+    m_drawList.indices.reserve(6 * kQuadRoom);
+    m_drawList.commands.reserve(256);
+}
 
 UISystem::~UISystem() = default;
 

@@ -59,6 +59,8 @@ void Loot::Describe(engine::Fields<Loot>& f) {
 void Loot::Awake() {
     m_localScaleDefault = GetTransform().LocalScale();
     m_boxCollider = GetComponent<engine::BoxCollider>();
+    // Room for its colliders (a loot has one or two), taken while the pool fills: each new life reuses it.
+    m_colliderScratch.reserve(4);
     m_rigidbody = GetComponent<engine::Rigidbody>();
     m_rigidbodyDisabler = GetComponent<RigidbodyDisabler>();
     FakeChild* follower = GetComponent<FakeChild>();

@@ -141,10 +141,13 @@ void GameManagerData::Link(DecodeContext& c) {
     }
     for (size_t i = 0; i < m_chestRooms.size(); ++i) {
         const int level = m_chestRooms[i].playerLevel;
+        DecodeContext::Scope rooms(c, "m_chestRooms");
+        DecodeContext::Scope room(c, i);
         if (level < 1 || level > m_playerLevelCount) {
-            DecodeContext::Scope rooms(c, "m_chestRooms");
-            DecodeContext::Scope room(c, i);
             FailAt(c, "playerLevel", "expected a player level from 1 to m_playerLevelCount");
+        }
+        if (!m_chestRooms[i].IsValid()) {
+            FailAt(c, "chestRewards", "expected three rewards, one per chest, each of type Loot or Skin");
         }
     }
 }

@@ -19,7 +19,9 @@ Json ValidValues() {
         "m_lootIconsByType": ["ui/circle", "ui/circle", "ui/circle", "ui/circle"],
         "m_buffChances": [0.1, 0.1, 0.0, 1.0], "m_buffNames": ["a", "b", "c", "d"],
         "m_petPrefabs": ["pet_dog", "pet_cat"],
-        "m_chestRooms": [{"playerLevel": 2, "chestRewards": []}],
+        "m_chestRooms": [{"playerLevel": 2, "chestRewards": [
+            {"rewardType": "Loot", "lootType": "Gold", "lootCount": 5}, {"rewardType": "Skin", "skinName": "Axe"},
+            {"rewardType": "Loot", "lootType": "Wood", "lootCount": 9}]}],
         "m_farmToolParams": [{"name": "Sickle", "toolType": "Sickle", "param": {"lootSpawnCount": 3}},
                              {"name": "Sickle too", "toolType": "Sickle", "param": {"lootSpawnCount": 9}}]})");
 }
@@ -79,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(Flow, BrokenTuning, ::testing::Values(
     BrokenCase{"haptic_kind", "/m_vibrationHit", "10", "m_vibrationHit"},
     BrokenCase{"no_auto_save", "/m_autoSaveTimeInterval", "0", "m_autoSaveTimeInterval"},
     BrokenCase{"chest_room_level", "/m_chestRooms/0/playerLevel", "4", "m_chestRooms/0/playerLevel"},
+    BrokenCase{"chest_room_of_two", "/m_chestRooms/0/chestRewards",
+               R"([{"rewardType": "Loot", "lootType": "Gold", "lootCount": 5}, {"rewardType": "Skin", "skinName": "Axe"}])",
+               "m_chestRooms/0/chestRewards", "three rewards"},
+    BrokenCase{"chest_reward_unset", "/m_chestRooms/0/chestRewards/1/rewardType", R"("None")",
+               "m_chestRooms/0/chestRewards", "three rewards"},
     BrokenCase{"wrong_type", "/m_minLoadingTime", R"("soon")", "m_minLoadingTime"},
     BrokenCase{"unknown_field", "/m_loadingTime", "1", "m_loadingTime", "unknown field"}),
     [](const auto& i) { return std::string(i.param.name); });

@@ -1,10 +1,13 @@
 #include "ui/game/GameUIManager.h"
 
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/characters/CharacterStatus.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/UIHealthBar.h"
 #include "game/economy/LootHolder.h"
@@ -14,12 +17,15 @@
 #include "sdk/SdkServices.h"
 #include "ui/game/HUD.h"
 #include "game/skins/SkinSystem.h"
+#include "ui/game/UIChestRoom.h"
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UILootFlyer.h"
 #include "ui/game/UINewWorldUnlocked.h"
 #include "ui/game/UINpcBuilding.h"
 #include "ui/game/UISkinPopup.h"
 #include "ui/game/UISkinUnlock.h"
+#include "ui/game/UIRewardDisplay.h"
+#include "ui/game/UIRewardReceived.h"
 
 #include <vector>
 
@@ -30,6 +36,22 @@ namespace {
 engine::Ref<GameUIManager>& CurrentUIManager() {
     static engine::Ref<GameUIManager> instance;
     return instance;
+}
+
+// Vector sprites are drawn into pixels the first time they show. The reward windows' own pictures are drawn while
+// the game starts, so that a level-up in the middle of play does not pay for them (over a millisecond for the
+// chest room's).
+void DrawSpritesOf(const engine::AssetRef<engine::Template>& source) {
+    if (!source) return;
+    for (const engine::TemplateNode& node : source->Nodes()) {
+        for (const engine::TemplateComponent& component : node.components) {
+            if (const auto* image = dynamic_cast<const engine::Image*>(component.prototype.get()); image && image->m_sprite) {
+                image->m_sprite->Texture();
+            }
+            const auto* display = dynamic_cast<const UIRewardDisplay*>(component.prototype.get());
+            if (display && display->m_skinIcon) display->m_skinIcon->Texture();
+        }
+    }
 }
 
 }  // namespace
@@ -45,7 +67,9 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_deathPrefab", &GameUIManager::m_deathPrefab)(
         "m_winScreenPrefab", &GameUIManager::m_winScreenPrefab)(
         "m_npcBuildingWindowPrefab", &GameUIManager::m_npcBuildingWindowPrefab)(
-        "m_skinSelectionPrefab", &GameUIManager::m_skinSelectionPrefab)("m_skinPopupPrefab", &GameUIManager::m_skinPopupPrefab);
+        "m_skinSelectionPrefab", &GameUIManager::m_skinSelectionPrefab)("m_idleGoldPrefab", &GameUIManager::m_idleGoldPrefab)(
+        "m_chestRoomPrefab", &GameUIManager::m_chestRoomPrefab)(
+        "m_rewardReceivedPrefab", &GameUIManager::m_rewardReceivedPrefab)("m_skinPopupPrefab", &GameUIManager::m_skinPopupPrefab);
 }
 
 GameUIManager* GameUIManager::Instance() { return CurrentUIManager().Get(); }
@@ -70,6 +94,7 @@ void GameUIManager::Awake() {
 
 void GameUIManager::OnDestroy() {
     if (CurrentUIManager().Get() == this) CurrentUIManager().Reset();
+    if (m_listening) EventManager::RemoveListener(this, Event_PlayerLevelUp::ID);
     ICharacterHud::Unregister(*this);
     IBuildingWindowHost::Unregister(*this);
     UIManager::OnDestroy();
@@ -90,12 +115,17 @@ void GameUIManager::Init(IPrivacyPolicySaveData& saveData, const UILayers& layer
     if (hud && !m_hud) engine::Log::Error("GameUIManager: the HUD template has no HUD element");
     FillLootFlyerPool();
     BuildLoadingScreen();
+    DrawSpritesOf(m_chestRoomPrefab);
+    DrawSpritesOf(m_rewardReceivedPrefab);
     OnInit()();
+    if (!m_listening) EventManager::AddListener(this, Event_PlayerLevelUp::ID);
+    m_listening = true;
 }
 
 void GameUIManager::Update() {
     UIManager::Update();
     OfferSkinPopups();
+    if (!m_chestRoomsDue.empty() && !IsChestRoomShown()) OpenNextChestRoom();
     if (m_winScreenTimer.State() != TimerState::Running) return;
     m_winScreenTimer.UpdateUnscaled();
     if (!m_winScreenTimer.Elapsed()) return;
@@ -103,57 +133,46 @@ void GameUIManager::Update() {
     if (m_winScreenPrefab) ActivateUniqueUIElement(m_winScreenPrefab, UILifeTime::Permanent, false, PopupWindowLayer());
 }
 
-UISkinUnlock* GameUIManager::OpenSkinSelectionWindow() {
-    if (!m_skinSelectionPrefab) return nullptr;
-    auto* window = dynamic_cast<UISkinUnlock*>(
-        ActivateUniqueUIElement(m_skinSelectionPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::PopupWindow)));
-    if (window) window->Enable();
-    return window;
+void GameUIManager::OnEvent(const BaseEvent& event) {
+    const auto* levelUp = event.As<Event_PlayerLevelUp>();
+    const GameManagerData* data = GameManager::Data();
+    if (!levelUp || !data) return;
+    for (const ChestRoomData& room : data->m_chestRooms) {
+        if (room.playerLevel == levelUp->newLevel + 1) OpenChestRoom(room);
+    }
 }
 
-UISkinPopup* GameUIManager::OpenSkinPopupWindow(const std::string& skinName) {
-    const UISkinPopup* open = m_skinPopup.Get();
-    const SkinSystem* skins = SkinSystem::Instance();
-    if ((open && open->IsActiveAndEnabled() && !open->IsClosing()) || !m_skinPopupPrefab || !skins) return nullptr;
-    const int skin = skins->Table().GetSkinIndexByName(skinName);
-    if (skin < 0) {
-        engine::Log::Error("Failed to find skin by name: '{}'. Cannot open skin popup window.", skinName);
-        return nullptr;
-    }
-    if (skins->HasUnlockedSkin(skin)) return nullptr;
-    auto* popup = dynamic_cast<UISkinPopup*>(
-        ActivateUniqueUIElement(m_skinPopupPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::PopupWindow)));
-    if (popup) popup->Create(skinName);
-    m_skinPopup = popup;
-    return popup;
+void GameUIManager::OpenChestRoom(const ChestRoomData& room) {
+    m_chestRoomsDue.push_back(&room);
+    if (!IsChestRoomShown()) OpenNextChestRoom();
 }
 
-// The first row past its play time whose offer opens is marked seen, one offer a frame at most.
-void GameUIManager::OfferSkinPopups() {
-    const GameManagerData* tuning = GameManager::Data();
-    GameManager* game = GameManager::Instance();
-    const SkinSystem* skins = SkinSystem::Instance();
-    if (!tuning || !game || !skins || tuning->m_skinPopupTimes.empty()) return;
-    if (GameManager::CurrentLevel() == nullptr || GameManager::CurrentLevelType() != LevelType::Peaceful) return;
-    if (!IsPrivacyPolicyDone() || PopupWindowCount() != 0) return;
-    SaveDataManager& save = game->SaveManager();
-    const std::vector<SkinPopupTimeData>& rows = tuning->m_skinPopupTimes;
-    if (m_skinPopupRowsDone.size() != rows.size()) m_skinPopupRowsDone.assign(rows.size(), false);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (m_skinPopupRowsDone[i] || rows[i].playTime > save.PlayTime()) continue;
-        const int skin = skins->Table().GetSkinIndexByName(rows[i].skinName);
-        if (save.HasSeenSkinPopup(rows[i].skinName) || (skin >= 0 && skins->HasUnlockedSkin(skin))) {
-            m_skinPopupRowsDone[i] = true;
-            continue;
-        }
-        if (!OpenSkinPopupWindow(rows[i].skinName)) {
-            if (skin < 0) m_skinPopupRowsDone[i] = true;   // logged once by the opening
-            continue;
-        }
-        save.SetHasSeenSkinPopup(rows[i].skinName);
-        m_skinPopupRowsDone[i] = true;
-        return;
-    }
+void GameUIManager::OpenNextChestRoom() {
+    const ChestRoomData* room = m_chestRoomsDue.front();
+    m_chestRoomsDue.erase(m_chestRoomsDue.begin());
+    if (!m_chestRoomPrefab) return;
+    m_chestRoom = dynamic_cast<UIChestRoom*>(
+        ActivateUniqueUIElement(m_chestRoomPrefab, UILifeTime::Permanent, false, PopupWindowLayer()));
+    if (UIChestRoom* window = m_chestRoom.Get()) window->Enable(*room);
+    engine::Log::Info("GameUIManager: chest room of player level {} opened", room->playerLevel);
+}
+
+// Shown until its closing animation has ended: the next room waits for that.
+bool GameUIManager::IsChestRoomShown() const {
+    const UIChestRoom* room = m_chestRoom.Get();
+    return room && room->GetGameObject().ActiveSelf();
+}
+
+UIChestRoom* GameUIManager::ChestRoom() const {
+    UIChestRoom* room = m_chestRoom.Get();
+    return room && room->IsActiveAndEnabled() && !room->IsClosing() ? room : nullptr;
+}
+
+void GameUIManager::OpenRewardReceivedWindow(const Reward& reward) {
+    if (!m_rewardReceivedPrefab) return;
+    auto* window = dynamic_cast<UIRewardReceived*>(
+        AddUIElement(m_rewardReceivedPrefab, UILifeTime::Permanent, false, PopupWindowLayer()));
+    if (window) window->Create(reward);
 }
 
 void GameUIManager::CloseAllUIElements(int layer, const engine::Component* ignore) {

@@ -2,8 +2,9 @@
 // The game's window manager: the framework's window manager with the game's windows. It is the start-up's consent
 // gate and window manager for the game flow, and the characters' HUD (registered as ICharacterHud's instance). Its initialisation runs the consent
 // flow, shows the HUD and raises OnInit, and it shows the loading screen around level switches and flies loot icons
-// to their HUD counters.
+// to their HUD counters. A player level with a tuned chest room opens that room, one room at a time.
 
+#include "core/IEventListener.h"
 #include "engine/content/AssetRef.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/scene/Ref.h"
@@ -13,6 +14,7 @@
 #include "game/economy/IBuildingWindowHost.h"
 #include "game/flow/UIContracts.h"
 #include "game/shared/LootType.h"
+#include "game/shared/Reward.h"
 #include "ui/framework/UIManager.h"
 
 #include <vector>
@@ -23,7 +25,9 @@ class Template;
 
 namespace game {
 
+struct ChestRoomData;
 class HUD;
+class UIChestRoom;
 class UIGetBuff;
 class UILootFlyer;
 class UINpcBuilding;
@@ -34,7 +38,8 @@ class GameUIManager final : public UIManager,
                             public IConsentGate,
                             public IWindowManager,
                             public ICharacterHud,
-                            public IBuildingWindowHost {
+                            public IBuildingWindowHost,
+                            public IEventListener {
 public:
     static void Describe(engine::Fields<GameUIManager>& f);
     engine::AssetRef<engine::Template> m_hudPrefab;
@@ -47,6 +52,9 @@ public:
     engine::AssetRef<engine::Template> m_npcBuildingWindowPrefab;   // the building window (UINpcBuilding)
     engine::AssetRef<engine::Template> m_skinSelectionPrefab;   // the skin window (UISkinUnlock): HUD button, NPC zones
     engine::AssetRef<engine::Template> m_skinPopupPrefab;       // the skin offer (UISkinPopup)
+    engine::AssetRef<engine::Template> m_idleGoldPrefab;        // the idle-gold offer (UIIdleGold)
+    engine::AssetRef<engine::Template> m_chestRoomPrefab;       // UIChestRoom
+    engine::AssetRef<engine::Template> m_rewardReceivedPrefab;  // UIRewardReceived
 
     static GameUIManager* Instance();
     // Raised once the HUD exists.
@@ -90,6 +98,14 @@ public:
 
     const Timer& WinScreenTimer() const { return m_winScreenTimer; }
 
+    // The chest room with a room's rewards; a room due while another is open waits until that one has closed.
+    void OpenChestRoom(const ChestRoomData& room);
+    // The open chest room, else null.
+    UIChestRoom* ChestRoom() const;
+    void OpenRewardReceivedWindow(const Reward& reward);
+    // A level-up opens the chest room tuned for the level reached.
+    void OnEvent(const BaseEvent& event) override;
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -105,6 +121,8 @@ private:
     void FillLootFlyerPool();
     void BuildLoadingScreen();
     UILootFlyer* TakeLootFlyer();
+    void OpenNextChestRoom();
+    bool IsChestRoomShown() const;
 
     engine::Ref<HUD> m_hud;
     engine::Ref<UIElement> m_loadingScreen;
@@ -120,6 +138,9 @@ private:
     engine::Subscription m_levelCompleted;
     Timer m_winScreenTimer;   // unscaled: from a won level to its win screen
     std::vector<engine::Ref<UILootFlyer>> m_lootFlyers;   // inactive while free
+    engine::Ref<UIChestRoom> m_chestRoom;
+    std::vector<const ChestRoomData*> m_chestRoomsDue;    // tuning entries waiting for the open room to close
+    bool m_listening = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "ui/game/GameUIManager.h"
 
+#include "ads/GameRewardedAdButton.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/content/Fields.h"
@@ -11,6 +12,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/characters/CharacterStatus.h"
+#include "game/shared/BuffDataCodec.h"
 #include "game/characters/PlayerInput.h"
 #include "game/characters/UIJoystick.h"
 #include "game/flow/GameManager.h"
@@ -48,6 +51,7 @@ void HUD::Describe(engine::Fields<HUD>& f) {
         "m_lootCountDisplays", &HUD::m_lootCountDisplays)("m_getBuffRVPrefab", &HUD::m_getBuffRVPrefab)(
         "m_levelSelectionPrefab", &HUD::m_levelSelectionPrefab)("m_buttonLevelSelection", &HUD::m_buttonLevelSelection)(
         "m_buttonSkinSelection", &HUD::m_buttonSkinSelection);
+        "m_rvButtonBoost", &HUD::m_rvButtonBoost)("m_boostBuffs", &HUD::m_boostBuffs);
 }
 
 HUD* HUD::Instance() { return CurrentHud().Get(); }
@@ -76,6 +80,35 @@ void HUD::Awake() {
             if (GameUIManager* ui = GameUIManager::Instance()) ui->OpenSkinSelectionWindow();
         });
     }
+    if (GameRewardedAdButton* boost = m_rvButtonBoost.Get()) {
+        boost->Create([] {}, [this](bool watched) { OnBoostAdClosed(watched); });
+    }
+}
+
+namespace {
+
+CharacterStatus* HudPlayerStatus(const LevelManager& level) {
+    engine::GameObject* player = level.Player();
+    return player ? player->GetComponent<CharacterStatus>() : nullptr;
+}
+
+}  // namespace
+
+void HUD::OnBoostAdClosed(bool watched) {
+    const LevelManager* level = LevelManager::Instance();
+    CharacterStatus* status = level ? HudPlayerStatus(*level) : nullptr;
+    if (!watched || !status) return;
+    for (const Buff& buff : m_boostBuffs) status->SetBuff(buff.type, buff.data);
+}
+
+void HUD::UpdateBoostButton(const LevelManager& level) {
+    GameRewardedAdButton* boost = m_rvButtonBoost.Get();
+    if (!boost || m_boostBuffs.empty()) return;
+    const CharacterStatus* status = HudPlayerStatus(level);
+    const int interactable = status && !status->GetBuff(m_boostBuffs.front().type) ? 1 : 0;
+    if (interactable == m_boostShownInteractable) return;
+    m_boostShownInteractable = interactable;
+    boost->SetInteractable(interactable == 1);
 }
 
 void HUD::OpenLevelSelection() {
@@ -153,6 +186,7 @@ void HUD::Update() {
         const bool shown = level->State() != LevelState::Dead && level->State() != LevelState::Won;
         if (parent->ActiveSelf() != shown) parent->SetActive(shown);
     }
+    UpdateBoostButton(*level);
     if (engine::Button* button = m_buttonLevelSelection.Get()) {
         const bool peaceful = level->m_levelType == LevelType::Peaceful;
         if (button->m_interactable != peaceful) button->SetInteractable(peaceful);

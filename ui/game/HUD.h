@@ -2,7 +2,8 @@
 // The heads-up display: the level number, one loot counter row per loot kind, the player's joystick and a hint
 // that shows how to move until the first touch of each level. Its content hides while the level is lost or won.
 // It also runs the timed buff offer: after a random wait it opens the offer of a random buff over the player, and
-// the next wait starts once that offer has closed. Its world-map button opens the level selection in peaceful levels.
+// the next wait starts once that offer has closed. Its world-map button opens the level selection in peaceful levels,
+// and its boost button trades a rewarded ad for a set of buffs.
 
 #include "core/IEventListener.h"
 #include "core/Timer.h"
@@ -11,6 +12,7 @@
 #include "engine/content/Template.h"
 #include "engine/time/Event.h"
 #include "engine/scene/Ref.h"
+#include "game/shared/Buff.h"
 #include "game/shared/LootType.h"
 #include "ui/framework/UIElement.h"
 
@@ -26,6 +28,7 @@ class Transform;
 
 namespace game {
 
+class GameRewardedAdButton;
 class LevelManager;
 class LootCountDisplay;
 class UIRVGetBuff;
@@ -44,6 +47,10 @@ public:
     engine::AssetRef<engine::Template> m_levelSelectionPrefab;
     engine::Ref<engine::Button> m_buttonLevelSelection;   // usable in peaceful levels only
     engine::Ref<engine::Button> m_buttonSkinSelection;    // opens the skin window
+    // A watched ad of the boost button gives the player every buff of the list; the button is off while the
+    // player has a buff of the first one's type.
+    engine::Ref<GameRewardedAdButton> m_rvButtonBoost;    // optional
+    std::vector<Buff> m_boostBuffs;
 
     static HUD* Instance();
 
@@ -67,12 +74,15 @@ private:
     void StartBuffOfferTimer();
     void UpdateBuffOffer(const LevelManager& level);
     void OpenLevelSelection();
+    void OnBoostAdClosed(bool watched);
+    void UpdateBoostButton(const LevelManager& level);
 
     engine::Subscription m_levelSelectionClicked;
     engine::Subscription m_skinSelectionClicked;
 
     bool m_listening = false;
     int m_shownLevelNumber = 0;   // the level text is made again only when the number moves
+    int m_boostShownInteractable = -1;   // -1 until first set, then 0 or 1
     Timer m_timerRVGetBuff;
     engine::Ref<UIRVGetBuff> m_rvGetBuffWindow;
 };

@@ -4,6 +4,7 @@
 #include "ui/game/DungeonDisplay.h"
 #include "ui/game/GameUIManager.h"
 #include "ui/game/HUD.h"
+#include "ui/game/IdleGold.h"
 #include "ui/game/LootCountDisplay.h"
 #include "ui/game/LootCountManager.h"
 #include "ui/game/NpcWindowTrigger.h"
@@ -15,11 +16,17 @@
 #include "ui/game/UILevelSelection.h"
 #include "ui/game/UILootFlyer.h"
 #include "ui/game/UIBuffSlot.h"
+#include "ui/game/UIChest.h"
+#include "ui/game/UIChestRoom.h"
 #include "ui/game/UIDeath.h"
 #include "ui/game/UIGetBuff.h"
+#include "ui/game/UIIdleGold.h"
+#include "ui/game/UIIdleGoldConfirmation.h"
 #include "ui/game/UIRVGetBuff.h"
 #include "ui/game/UINewWorldUnlocked.h"
 #include "ui/game/UINpcBuilding.h"
+#include "ui/game/UIRewardDisplay.h"
+#include "ui/game/UIRewardReceived.h"
 #include "ui/game/UIScreenOrientation.h"
 #include "ui/game/UIShowWhenFilling.h"
 #include "ui/game/UISkinElement.h"
@@ -53,6 +60,13 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIWinScreen2>("UIWinScreen2");
     components.Register<UINewWorldUnlocked>("UINewWorldUnlocked");
     components.Register<UIWSGetLootRV>("UIWSGetLootRV");
+    components.Register<UIRewardDisplay>("UIRewardDisplay");
+    components.Register<UIRewardReceived>("UIRewardReceived");
+    components.Register<UIChest>("UIChest");
+    components.Register<UIChestRoom>("UIChestRoom");
+    components.Register<IdleGold>("IdleGold");
+    components.Register<UIIdleGold>("UIIdleGold");
+    components.Register<UIIdleGoldConfirmation>("UIIdleGoldConfirmation");
     components.Register<UINpcBuilding>("UINpcBuilding");
     components.Register<NpcWindowTrigger>("NpcWindowTrigger");
     components.Register<UISkinUnlock>("UISkinUnlock");
