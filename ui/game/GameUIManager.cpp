@@ -175,6 +175,59 @@ void GameUIManager::OpenRewardReceivedWindow(const Reward& reward) {
     if (window) window->Create(reward);
 }
 
+UISkinUnlock* GameUIManager::OpenSkinSelectionWindow() {
+    if (!m_skinSelectionPrefab) return nullptr;
+    auto* window = dynamic_cast<UISkinUnlock*>(
+        ActivateUniqueUIElement(m_skinSelectionPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::PopupWindow)));
+    if (window) window->Enable();
+    return window;
+}
+
+UISkinPopup* GameUIManager::OpenSkinPopupWindow(const std::string& skinName) {
+    const UISkinPopup* open = m_skinPopup.Get();
+    const SkinSystem* skins = SkinSystem::Instance();
+    if ((open && open->IsActiveAndEnabled() && !open->IsClosing()) || !m_skinPopupPrefab || !skins) return nullptr;
+    const int skin = skins->Table().GetSkinIndexByName(skinName);
+    if (skin < 0) {
+        engine::Log::Error("Failed to find skin by name: '{}'. Cannot open skin popup window.", skinName);
+        return nullptr;
+    }
+    if (skins->HasUnlockedSkin(skin)) return nullptr;
+    auto* popup = dynamic_cast<UISkinPopup*>(
+        ActivateUniqueUIElement(m_skinPopupPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::PopupWindow)));
+    if (popup) popup->Create(skinName);
+    m_skinPopup = popup;
+    return popup;
+}
+
+// The first row past its play time whose offer opens is marked seen, one offer a frame at most.
+void GameUIManager::OfferSkinPopups() {
+    const GameManagerData* tuning = GameManager::Data();
+    GameManager* game = GameManager::Instance();
+    const SkinSystem* skins = SkinSystem::Instance();
+    if (!tuning || !game || !skins || tuning->m_skinPopupTimes.empty()) return;
+    if (GameManager::CurrentLevel() == nullptr || GameManager::CurrentLevelType() != LevelType::Peaceful) return;
+    if (!IsPrivacyPolicyDone() || PopupWindowCount() != 0) return;
+    SaveDataManager& save = game->SaveManager();
+    const std::vector<SkinPopupTimeData>& rows = tuning->m_skinPopupTimes;
+    if (m_skinPopupRowsDone.size() != rows.size()) m_skinPopupRowsDone.assign(rows.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (m_skinPopupRowsDone[i] || rows[i].playTime > save.PlayTime()) continue;
+        const int skin = skins->Table().GetSkinIndexByName(rows[i].skinName);
+        if (save.HasSeenSkinPopup(rows[i].skinName) || (skin >= 0 && skins->HasUnlockedSkin(skin))) {
+            m_skinPopupRowsDone[i] = true;
+            continue;
+        }
+        if (!OpenSkinPopupWindow(rows[i].skinName)) {
+            if (skin < 0) m_skinPopupRowsDone[i] = true;   // logged once by the opening
+            continue;
+        }
+        save.SetHasSeenSkinPopup(rows[i].skinName);
+        m_skinPopupRowsDone[i] = true;
+        return;
+    }
+}
+
 void GameUIManager::CloseAllUIElements(int layer, const engine::Component* ignore) {
     std::vector<UIElement*> keep;
     if (auto* element = dynamic_cast<UIElement*>(const_cast<engine::Component*>(ignore))) keep.push_back(element);

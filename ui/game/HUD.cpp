@@ -50,7 +50,7 @@ void HUD::Describe(engine::Fields<HUD>& f) {
         "m_joystick", &HUD::m_joystick)("m_objDisableOnFirstInput", &HUD::m_objDisableOnFirstInput)(
         "m_lootCountDisplays", &HUD::m_lootCountDisplays)("m_getBuffRVPrefab", &HUD::m_getBuffRVPrefab)(
         "m_levelSelectionPrefab", &HUD::m_levelSelectionPrefab)("m_buttonLevelSelection", &HUD::m_buttonLevelSelection)(
-        "m_buttonSkinSelection", &HUD::m_buttonSkinSelection);
+        "m_buttonSkinSelection", &HUD::m_buttonSkinSelection)(
         "m_rvButtonBoost", &HUD::m_rvButtonBoost)("m_boostBuffs", &HUD::m_boostBuffs);
 }
 
