@@ -14,10 +14,14 @@
 #include "game/economy/BuildingTrigger.h"
 #include "game/economy/ConstructionTrigger.h"
 #include "game/economy/Loot.h"
+#include "game/economy/LootMiner.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SwitchLevelTrigger.h"
+#include "engine/ui/Button.h"
+#include "ui/game/NpcWindowTrigger.h"
+#include "ui/game/UINpcPlayerUpgrade.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,8 +38,10 @@ constexpr float kSidestepTime = 0.6f;
 constexpr float kGiveUpTime = 8.f;        // seconds at one resource or loot before it is left alone
 constexpr float kIgnoreTime = 20.f;
 constexpr float kPayOnTheWayDistance = 6.f;   // metres from a construction it carries something for
+constexpr int kMinerStockWorthAWalk = 5;      // a walk-in miner holding this much is emptied
 constexpr float kTakePickup = 0.75f;          // chance that it walks to a buff pick-up it sees
 constexpr float kPickupIgnoreTime = 120.f;    // a pick-up it passes over is not looked at again
+constexpr float kUpgradeTapInterval = 0.5f;   // seconds between its taps in the upgrade window
 
 float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
     return glm::length(engine::Vector2(a.x - b.x, a.z - b.z));
@@ -60,6 +66,17 @@ bool IsReachable(engine::NavMesh* mesh, const engine::Vector3& from, const engin
     if (mesh->CalculatePath(from, to, path) == engine::NavPathStatus::Complete) return true;
     return !path.corners.empty() && FlatDistance(path.corners.back(), to) < 1.5f;
 }
+
+bool AnyUpgradeAffordable() {
+    int cost = 0;
+    ILootHolder* holder = nullptr;
+    for (int stat = 0; stat < kStatTypeCount; ++stat) {
+        if (UINpcPlayerUpgrade::CanUpgrade(static_cast<StatType>(stat), cost, holder)) return true;
+    }
+    return false;
+}
+
+bool IsUpgradeWindowOpen(const UIWindow* window) { return window && window->GetGameObject().ActiveSelf(); }
 
 }  // namespace
 
@@ -89,6 +106,36 @@ const std::vector<BuffTrigger*>& AutoplayInput::BuffPickups() {
         }
     }
     return pickups;
+}
+
+NpcWindowTrigger* AutoplayInput::UpgradeZone() {
+    LevelManager* level = LevelManager::Instance();
+    if (!level) return nullptr;
+    m_zoneScratch.clear();
+    level->GetGameObject().GetComponentsInChildren(m_zoneScratch);
+    for (NpcWindowTrigger* zone : m_zoneScratch) {
+        if (zone->WindowType() == NpcWindowType::PlayerUpgrade) return zone;
+    }
+    return nullptr;
+}
+
+bool AutoplayInput::AnswerUpgradeWindow(float dt) {
+    NpcWindowTrigger* zone = UpgradeZone();
+    auto* window = zone ? dynamic_cast<UINpcPlayerUpgrade*>(zone->Window()) : nullptr;
+    if (!IsUpgradeWindowOpen(window) || window->IsClosing()) return false;
+    m_upgradeTapTimer -= dt;
+    if (window->IsPlayingAnimation() || m_upgradeTapTimer > 0.f) return true;
+    m_upgradeTapTimer = kUpgradeTapInterval;
+    for (UINpcPlayerUpgradeStat& row : window->m_stats) {
+        engine::Button* buy = row.buttonUpgrade.Get();
+        if (buy && buy->IsInteractable()) {
+            engine::Log::Info("Autoplay: buying an upgrade of {}", UpgradeStatName(row.statType));
+            buy->Press();
+            return true;
+        }
+    }
+    if (engine::Button* close = window->m_buttonClose.Get()) close->Press();
+    return true;
 }
 
 bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
@@ -178,6 +225,27 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     if (m_goal) return true;
     best = std::numeric_limits<float>::max();
 
+    // A walk-in miner's stock is loot waiting; a converter buys a kind it can carry no more of.
+    std::vector<LootMiner*>& miners = m_minerScratch;
+    miners.clear();
+    level->GetGameObject().GetComponentsInChildren(miners);
+    for (const LootMiner* miner : miners) {
+        if (!miner->m_autoPickupLoot && miner->Stock() >= kMinerStockWorthAWalk && canTake(miner->m_farmLootType)) {
+            consider(VolumeCentre(*miner), "miner", 0.3f, best, miner);
+        }
+    }
+    std::vector<NpcWindowTrigger*>& zones = m_npcZoneScratch;
+    zones.clear();
+    level->GetGameObject().GetComponentsInChildren(zones);
+    for (const NpcWindowTrigger* zone : zones) {
+        if (zone->WindowType() != NpcWindowType::LootConverter || !holder) continue;
+        const LootConverterParam& rate = zone->m_lootConverterParam;
+        if (holder->GetLootCount(rate.m_inputLootType) >= rate.m_inputLootCount && !canTake(rate.m_inputLootType)) {
+            consider(VolumeCentre(*zone), "converter", 0.3f, best, zone);
+        }
+    }
+    if (m_goal) return true;
+
     for (const auto& ref : level->Loots()) {
         const Loot* loot = ref.Get();
         if (loot && loot->IsActiveAndEnabled() && loot->State() == LootState::Idle && canTake(loot->m_lootType)) {
@@ -185,6 +253,13 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
         }
     }
     if (m_goal) return true;
+
+    // With gold for an upgrade it visits the upgrade NPC: walking into the zone opens the window. Standing in the
+    // zone opens nothing, so a visit that opens no window is given up like any other goal.
+    if (NpcWindowTrigger* zone = AnyUpgradeAffordable() ? UpgradeZone() : nullptr; zone && !IsUpgradeWindowOpen(zone->Window())) {
+        consider(VolumeCentre(*zone), "upgrade", 0.3f, best, zone);
+        if (m_goal) return true;
+    }
 
     if (!resourcesLeft) {
         for (ConstructionTrigger* construction : partly) consider(VolumeCentre(*construction), "construction", 0.3f, best);
@@ -249,6 +324,10 @@ void AutoplayInput::Update() {
         return;
     }
     const float dt = engine::Time::Current().DeltaTime();
+    if (AnswerUpgradeWindow(engine::Time::Current().UnscaledDeltaTime())) {
+        m_steer = {0.f, 0.f};
+        return;
+    }
     const engine::Vector3 from = GetTransform().Position();
     m_fight.AnswerDeathWindow(engine::Time::Current().UnscaledDeltaTime());
     if (std::optional<engine::Vector2> fight = m_fight.Steer(from, dt)) {

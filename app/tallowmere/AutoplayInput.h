@@ -2,14 +2,16 @@
 // A simple player for unattended runs (--autoplay): an extra input source of the player's PlayerInput that
 // fights first when enemies are about (AutoplayFight), and otherwise steers along navmesh paths, in this order of
 // wishes: a buff pick-up it has decided to take (it takes most,
-// drawn from its seeded generator), loot lying nearby, a construction it can pay into
+// drawn from its seeded generator), a walk-in miner worth emptying, the converter for a kind it carries all it can
+// of, loot lying nearby, the upgrade NPC while its gold buys an upgrade, a construction it can pay into
 // (once it carries what the construction still needs, or nothing is left to harvest), with every construction
 // finished a building whose next level it carries the price of (AutoplayBuildingTaps presses the upgrade
 // button), the nearest reachable
 // resource (standing at it lets the axe swing), and, with every construction finished, the nearest open exit that
 // leads on (a side trip into the dungeon only when none does; back only to fetch loot for a building that can still
 // level up).
-// It only reads the level and returns a steering vector; the game does the rest. It stands still while a
+// In the upgrade window it buys every upgrade its gold pays for, one every half second, then closes the window.
+// Otherwise it only reads the level and returns a steering vector; the game does the rest. It stands still while a
 // full-screen ad plays. When it makes no headway it sidesteps in a direction drawn from its seeded generator.
 
 #include "app/tallowmere/AutoplayFight.h"
@@ -29,6 +31,8 @@ namespace game {
 class BuffTrigger;
 class BuildingTrigger;
 class ConstructionTrigger;
+class LootMiner;
+class NpcWindowTrigger;
 class SwitchLevelTrigger;
 
 class AutoplayInput final : public ICharacterInput {
@@ -52,6 +56,10 @@ private:
 
     bool IsIgnored(const engine::Component& object) const;
     static bool IsWatchingAnAd();
+    // The level's zone of the upgrade window, or null.
+    NpcWindowTrigger* UpgradeZone();
+    // Buys or closes in an open upgrade window; false when none is open.
+    bool AnswerUpgradeWindow(float dt);
     // Buff pick-ups lying in the scene, each decided once; one it passes over is left alone.
     const std::vector<BuffTrigger*>& BuffPickups();
 
@@ -75,7 +83,11 @@ private:
     std::vector<SwitchLevelTrigger*> m_exitScratch;
     std::vector<ConstructionTrigger*> m_constructionScratch, m_payableScratch, m_partlyScratch;
     std::vector<BuffTrigger*> m_pickupScratch;
+    std::vector<LootMiner*> m_minerScratch;
+    std::vector<NpcWindowTrigger*> m_npcZoneScratch;
     std::vector<BuildingTrigger*> m_buildingScratch;
+    std::vector<NpcWindowTrigger*> m_zoneScratch;
+    float m_upgradeTapTimer = 0.f;
     std::vector<engine::Ref<engine::Component>> m_pickupsDecided;
     float m_replanTimer = 0.f;
     // Progress check: the distance to the goal a while ago.

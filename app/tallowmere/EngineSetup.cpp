@@ -2,6 +2,7 @@
 
 #include "app/tallowmere/AutoplayBuildingTaps.h"
 #include "app/tallowmere/AutoplayLevelScreenTaps.h"
+#include "app/tallowmere/AutoplayNpcTaps.h"
 #include "app/tallowmere/AutoplayOfferTaps.h"
 #include "app/tallowmere/AutoplayRewardTaps.h"
 #include "app/tallowmere/AutoplaySkinTaps.h"
@@ -38,6 +39,8 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     if (options.autoplay) input = std::make_unique<AutoplayOfferTaps>(options.seed, std::move(input));
     // And the screens between levels: the won arena's gold and way on, a new world's announcement and the map.
     if (options.autoplay) input = std::make_unique<AutoplayLevelScreenTaps>(options.seed, std::move(input));
+    // And the NPC windows it walks into: sell at the converter, upgrade a miner it can pay for, else close.
+    if (options.autoplay) input = std::make_unique<AutoplayNpcTaps>(std::move(input));
     // And the building window's upgrade button, whenever the hero carries the price.
     if (options.autoplay) input = std::make_unique<AutoplayBuildingTaps>(std::move(input));
     // And the reward windows: chest rooms, idle gold, and now and then the HUD's boost button.

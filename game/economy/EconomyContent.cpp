@@ -10,6 +10,8 @@
 #include "game/economy/Loot.h"
 #include "game/economy/LootCollectedText.h"
 #include "game/economy/LootHolder.h"
+#include "game/economy/LootMiner.h"
+#include "game/economy/LootMinerDisplay.h"
 #include "game/economy/Resource.h"
 #include "game/economy/ResourceHitter.h"
 #include "game/economy/RigidbodyDisabler.h"
@@ -37,6 +39,8 @@ void RegisterEconomyContent(engine::ContentLibrary& content) {
     components.Register<BuildingTrigger>("BuildingTrigger");
     components.Register<EffectPool>("EffectPool");
     components.Register<SquashEffect>("SquashEffect");
+    components.Register<LootMiner>("LootMiner");
+    components.Register<LootMinerDisplay>("LootMinerDisplay");
 }
 
 }  // namespace game

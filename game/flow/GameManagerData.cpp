@@ -108,6 +108,12 @@ void GameManagerData::Link(DecodeContext& c) {
     if (m_playerStatsByLevel.empty()) FailAt(c, "m_playerStatsByLevel", "expected at least one row of stats");
     RequireCount(c, "m_playerUpgradeCostByLevel", m_playerUpgradeCostByLevel, m_playerStatsByLevel.size(),
                  "one per row of m_playerStatsByLevel");
+    for (size_t i = 0; i < m_playerUpgradeCostByLevel.size(); ++i) {
+        if (m_playerUpgradeCostByLevel[i] < 0) {
+            DecodeContext::Scope s(c, "m_playerUpgradeCostByLevel");
+            FailAt(c, std::to_string(i).c_str(), "expected a gold cost from 0");
+        }
+    }
     if (m_mainLevelDataArray.empty()) FailAt(c, "m_mainLevelDataArray", "expected at least the starting world");
     RequireCount(c, "m_lootPrefabsByType", m_lootPrefabsByType, kLootTypeCount, "one per LootType");
     RequireCount(c, "m_lootIconsByType", m_lootIconsByType, kLootTypeCount, "one per LootType");

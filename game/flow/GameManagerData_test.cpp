@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Flow, BrokenTuning, ::testing::Values(
     BrokenCase{"zero_need", "/m_playerNeededExpPerLevel/1", "0", "m_playerNeededExpPerLevel/1"},
     BrokenCase{"no_stats", "/m_playerStatsByLevel", "[]", "m_playerStatsByLevel"},
     BrokenCase{"costs_not_per_row", "/m_playerUpgradeCostByLevel", "[0]", "m_playerUpgradeCostByLevel"},
+    BrokenCase{"negative_cost", "/m_playerUpgradeCostByLevel/1", "-50", "m_playerUpgradeCostByLevel/1", "gold cost"},
     BrokenCase{"no_worlds", "/m_mainLevelDataArray", "[]", "m_mainLevelDataArray"},
     BrokenCase{"three_loot_templates", "/m_lootPrefabsByType", R"(["loot", "loot", "loot"])", "m_lootPrefabsByType"},
     BrokenCase{"missing_loot_template", "/m_lootPrefabsByType/2", "null", "m_lootPrefabsByType/2"},

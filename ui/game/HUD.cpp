@@ -52,6 +52,7 @@ void HUD::Describe(engine::Fields<HUD>& f) {
         "m_levelSelectionPrefab", &HUD::m_levelSelectionPrefab)("m_buttonLevelSelection", &HUD::m_buttonLevelSelection)(
         "m_buttonSkinSelection", &HUD::m_buttonSkinSelection)(
         "m_rvButtonBoost", &HUD::m_rvButtonBoost)("m_boostBuffs", &HUD::m_boostBuffs);
+    f("m_buttonPlayerUpgrade", &HUD::m_buttonPlayerUpgrade)("m_playerUpgradePrefab", &HUD::m_playerUpgradePrefab);
 }
 
 HUD* HUD::Instance() { return CurrentHud().Get(); }
@@ -79,6 +80,9 @@ void HUD::Awake() {
         m_skinSelectionClicked = button->OnClick.Subscribe([] {
             if (GameUIManager* ui = GameUIManager::Instance()) ui->OpenSkinSelectionWindow();
         });
+    }
+    if (engine::Button* button = m_buttonPlayerUpgrade.Get()) {
+        m_playerUpgradeClicked = button->OnClick.Subscribe([this] { OpenPlayerUpgrade(); });
     }
     if (GameRewardedAdButton* boost = m_rvButtonBoost.Get()) {
         boost->Create([] {}, [this](bool watched) { OnBoostAdClosed(watched); });
@@ -115,6 +119,14 @@ void HUD::OpenLevelSelection() {
     UIManager* manager = UIManager::InstanceBase();
     if (manager && m_levelSelectionPrefab) {
         manager->ActivateUniqueUIElement(m_levelSelectionPrefab, UILifeTime::Permanent, false, manager->PopupWindowLayer());
+    }
+}
+
+void HUD::OpenPlayerUpgrade() {
+    UIManager* manager = UIManager::InstanceBase();
+    if (manager && m_playerUpgradePrefab) {
+        // As its NPC zone opens it, so both reach the one window.
+        manager->ActivateUniqueUIElement(m_playerUpgradePrefab, UILifeTime::CurrentScene, false, LayerNumber(UILayer::Default));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/game/NpcWindowTrigger.h"
 
+#include "engine/content/DecodeContext.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
 #include "engine/scene/GameObject.h"
@@ -15,6 +16,8 @@
 #include "ui/framework/UIWindow.h"
 #include "ui/game/GameUIManager.h"
 #include "ui/game/INpcWindow.h"
+#include "ui/game/UINpcLootConverter.h"
+#include "ui/game/UINpcLootMiner.h"
 
 namespace game {
 
@@ -43,8 +46,16 @@ void SetPlayerMovementEnabled(bool enabled) {
 }  // namespace
 
 void NpcWindowTrigger::Describe(engine::Fields<NpcWindowTrigger>& f) {
-    f("m_windowPrefab", &NpcWindowTrigger::m_windowPrefab)("m_cameraTarget", &NpcWindowTrigger::m_cameraTarget)(
+    f("m_windowPrefab", &NpcWindowTrigger::m_windowPrefab)("m_lootConverterParam", &NpcWindowTrigger::m_lootConverterParam)(
+        "m_lootMinerParam", &NpcWindowTrigger::m_lootMinerParam)("m_cameraTarget", &NpcWindowTrigger::m_cameraTarget)(
         "m_cameraSmoothTime", &NpcWindowTrigger::m_cameraSmoothTime);
+}
+
+void NpcWindowTrigger::Link(engine::DecodeContext& context) {
+    if (WindowTypeOf(m_windowPrefab.Get()) != NpcWindowType::LootConverter) return;
+    engine::DecodeContext::Scope scope(context, "m_lootConverterParam");
+    if (m_lootConverterParam.m_inputLootCount <= 0) context.Fail("m_inputLootCount (one batch) must be above zero");
+    if (m_lootConverterParam.m_outputLootCount < 0) context.Fail("m_outputLootCount must not be below zero");
 }
 
 NpcWindowType NpcWindowTrigger::WindowTypeOf(const engine::Template* windowTemplate) {
@@ -52,6 +63,8 @@ NpcWindowType NpcWindowTrigger::WindowTypeOf(const engine::Template* windowTempl
     const INpcWindow* window = UITemplateCheck::FindOnNode<INpcWindow>(*windowTemplate, 0);
     return window ? window->GetNpcWindowType() : NpcWindowType::None;
 }
+
+UIWindow* NpcWindowTrigger::Window() const { return m_window.Get(); }
 
 void NpcWindowTrigger::Awake() { m_windowType = WindowTypeOf(m_windowPrefab.Get()); }
 
@@ -75,6 +88,8 @@ void NpcWindowTrigger::OnTriggerEnter(engine::Collider&) {
     UIWindow* window = dynamic_cast<UIWindow*>(OpenWindow());
     if (!window) return;
     m_window = window;
+    if (auto* converter = dynamic_cast<UINpcLootConverter*>(window)) converter->Enable(m_lootConverterParam);
+    if (auto* miner = dynamic_cast<UINpcLootMiner*>(window)) miner->Enable(m_lootMinerParam);
     m_startClose = window->OnStartClose.Subscribe([this] {
         ResetCamera();
         m_startClose = {};

@@ -13,11 +13,14 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
+#include "game/economy/LootConverterParam.h"
 #include "game/shared/NpcWindowType.h"
+#include "ui/game/UINpcLootMinerParam.h"
 
 namespace engine {
 class Template;
-}
+struct DecodeContext;
+}  // namespace engine
 
 namespace game {
 
@@ -29,14 +32,19 @@ class NpcWindowTrigger final : public engine::Component {
 public:
     static void Describe(engine::Fields<NpcWindowTrigger>& f);
     engine::AssetRef<engine::Template> m_windowPrefab;     // an INpcWindow template; unused for the skin selection
+    LootConverterParam m_lootConverterParam;               // copied into the converter window
+    UINpcLootMinerParam m_lootMinerParam;                  // handed to the miner window
     engine::Ref<engine::GameObject> m_cameraTarget;        // optional: where the camera looks while open
     float m_cameraSmoothTime = 0.3f;                       // seconds
+
+    // A converter zone whose batch is not above zero is a content error.
+    void Link(engine::DecodeContext& context);
 
     // The kind of window a template opens: that of the INpcWindow on its root, else None.
     static NpcWindowType WindowTypeOf(const engine::Template* windowTemplate);
 
     NpcWindowType WindowType() const { return m_windowType; }
-    UIWindow* Window() const { return m_window.Get(); }
+    UIWindow* Window() const;
     bool IsCameraLocked() const { return m_cameraLocked; }
     // Camera back on the player and the player free to move (only with a camera target).
     void ResetCamera();

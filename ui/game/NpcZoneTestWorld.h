@@ -3,6 +3,7 @@
 // holder) with the input and interface systems, the game's window manager on a canvas (not initialised: no HUD
 // and no consent flow), a level camera rig, and the player able to walk and turn. Tests only.
 
+#include "ads/AdsContent.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
@@ -26,6 +27,7 @@ protected:
         m_ui = &engine.AddSystem(std::make_unique<engine::UISystem>());
         RegisterUIFrameworkContent(Content());
         RegisterUIGameContent(Content());
+        RegisterAdsContent(Content());
     }
 
     // The game (StartGame) and the window manager on a 1080 × 1920 canvas.

@@ -10,6 +10,8 @@
 #include "ui/game/NpcWindowTrigger.h"
 #include "ui/game/RVGenericSkinElement.h"
 #include "ui/game/SkinSelectionInterstitial.h"
+#include "ui/game/UINpcLootConverter.h"
+#include "ui/game/UINpcLootMiner.h"
 #include "ui/game/SaveNotice.h"
 #include "ui/game/UILandscapePlacement.h"
 #include "ui/game/UILevelElement.h"
@@ -24,7 +26,10 @@
 #include "ui/game/UIIdleGoldConfirmation.h"
 #include "ui/game/UIRVGetBuff.h"
 #include "ui/game/UINewWorldUnlocked.h"
+#include "ui/game/UINotification.h"
 #include "ui/game/UINpcBuilding.h"
+#include "ui/game/UINpcPlayerUpgrade.h"
+#include "ui/game/UIPlayerExpBar.h"
 #include "ui/game/UIRewardDisplay.h"
 #include "ui/game/UIRewardReceived.h"
 #include "ui/game/UIScreenOrientation.h"
@@ -60,6 +65,9 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIWinScreen2>("UIWinScreen2");
     components.Register<UINewWorldUnlocked>("UINewWorldUnlocked");
     components.Register<UIWSGetLootRV>("UIWSGetLootRV");
+    components.Register<UIPlayerExpBar>("UIPlayerExpBar");
+    components.Register<UINpcPlayerUpgrade>("UINpcPlayerUpgrade");
+    components.Register<UINotification>("UINotification");
     components.Register<UIRewardDisplay>("UIRewardDisplay");
     components.Register<UIRewardReceived>("UIRewardReceived");
     components.Register<UIChest>("UIChest");
@@ -74,6 +82,8 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UISkinPopup>("UISkinPopup");
     components.Register<RVGenericSkinElement>("RVGenericSkinElement");
     components.Register<SkinSelectionInterstitial>("SkinSelectionInterstitial");
+    components.Register<UINpcLootConverter>("UINpcLootConverter");
+    components.Register<UINpcLootMiner>("UINpcLootMiner");
 }
 
 }  // namespace game

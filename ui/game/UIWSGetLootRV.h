@@ -14,6 +14,7 @@ class Animator;
 class Collider;
 class Image;
 class Text;
+struct DecodeContext;
 }  // namespace engine
 
 namespace game {
