@@ -3,9 +3,11 @@
 // (glFinish), so the time includes Mesa's rasteriser; the null run is the CPU cost of building the frame.
 //
 // The GL run is made at both phone sizes and three qualities: blob shadows with the world at full size, the
-// shipped default (shadow map, the world at most 960 rows), and the shadow map at full size. The shadow pass's
+// shipped default (shadow map in single filtered lookups, the world at most 960 rows), and the soft shadow map at
+// full size. The shadow pass's
 // share comes from unshadowed_ms: the same frame drawn once more with its casters removed (no map pass, no
-// lookups).
+// lookups). cpu_ms is the frame's CPU time over all threads, Mesa's rasteriser threads included: on a busy
+// machine it tells more than the wall time.
 
 #include "engine/app/Engine.h"
 #include "engine/app/allocation/AllocationCounter.h"
@@ -25,6 +27,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <ctime>
 
 namespace engine {
 namespace {
@@ -58,11 +61,20 @@ void BuildUi(DrawList2D& list, const Image2D& atlas) {
     }
 }
 
-// The qualities the GL run compares, by the benchmark's third argument.
+// CPU time of the whole process, every thread (Mesa's rasteriser threads too): a frame's work, whatever else the
+// machine is running.
+double ProcessCpuMs() {
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The qualities the GL run compares, by the benchmark's third argument: 1 is the shipped default's
+// (content/settings/quality.json's first level), 2 the soft shadow map at full size.
 RenderQuality BenchQuality(int64_t which) {
     RenderQuality q;
     q.shadowMapSize = 1024;
-    q.shadowSoftness = 1.f;
+    q.shadowSoftness = which == 2 ? 1.f : 0.f;
     if (which == 0) q.shadows = ShadowMode::Blob;
     if (which == 1) q.maxWorldRows = 960;
     return q;
@@ -145,6 +157,7 @@ void BM_RenderFrameGl(benchmark::State& state) {
         double worst = 0.0;
         uint64_t allocations = 0;
         int64_t frames = 0;
+        const double cpuBefore = ProcessCpuMs();
         for (auto _ : state) {
             const uint64_t allocationsBefore = AllocationCount();
             const auto start = std::chrono::steady_clock::now();
@@ -154,6 +167,7 @@ void BM_RenderFrameGl(benchmark::State& state) {
             allocations += AllocationCount() - allocationsBefore;
             ++frames;
         }
+        state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(frames);
         const RenderStats stats = render.Stats();
         state.counters["shadow_casters"] = stats.shadowCasters;
         if (state.range(2) != 0) {

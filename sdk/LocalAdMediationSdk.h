@@ -30,7 +30,7 @@ struct LocalAdMediationOptions {
     float closeButtonDelaySeconds = 5;   // the close button shows this long after the ad starts
     AdWatchAnswer watchAnswer = AdWatchAnswer::Person;
     uint32_t seed = 1;
-    std::map<std::string, std::string> testVariables;   // delivered with the configuration
+    std::map<std::string, std::string> testVariables{};   // delivered with the configuration
 };
 
 // What a full-screen ad looks like while it runs; the SDK drives it and asks it for the person's clicks.

@@ -124,8 +124,10 @@ TEST_F(AdScenario, TwentyMinutesOfAutoplayShowInterstitialsOnlyAtTheirPlacements
             const Request& r = requests[next];
             SCOPED_TRACE(r.placement + " asked at " + std::to_string(r.at));
             const bool allowed = allowedAt(r.at, r.playTime, r.completedLevels);
-            if (!allowed) EXPECT_FALSE(r.started) << "the pacing did not allow it";
-            if (allowed && inFlight == 0 && r.at - lastClose > 1.0) EXPECT_TRUE(r.started) << "every rule allowed it";
+            if (!allowed) { EXPECT_FALSE(r.started) << "the pacing did not allow it"; }
+            if (allowed && inFlight == 0 && r.at - lastClose > 1.0) {
+                EXPECT_TRUE(r.started) << "every rule allowed it";
+            }
         }
         if (e.id == Event_ConstructionFinished::ID) lastConstruction = e.realTime;
         if (e.id == AdMediationClosedAdEvent::ID) {
@@ -189,7 +191,9 @@ TEST_P(AdsThatNeverCome, LeaveTheGamePlayingWithoutAnAdOnScreenOrAReward) {
     EXPECT_EQ(timeline.Count(AdMediationUnrewardedAdShownEvent::ID, 0), 0);
     EXPECT_EQ(sdk::SdkServices::Find()->LocalAds().AdsDisplayed(), 0);
     EXPECT_NE(ads->State(), AdMediationState::AdShowing);
-    EXPECT_FALSE(ads->IsAdReady(1));
+    // An ad whose display fails is loaded again and tried again for the waiting request: it may be ready for a
+    // moment, never for long.
+    EXPECT_TRUE(Engine().RunUntil([&] { return !ads->IsAdReady(1); }, 60));
     if (GetParam().showFailureRate > 0) {
         EXPECT_GT(timeline.Count(AdMediationInfoEvent::ID, 1), 10) << "the display is retried";
     } else {

@@ -71,7 +71,7 @@ protected:
         dynamic_cast<sdk::LocalAdMediationSdk&>(sdk::SdkServices::Find()->AdMediation()).SetView(&m_viewer);
         ASSERT_TRUE(RunUntil([] { return GameManager::IsInitialized(); }, 30));
         // The rewarded ad has loaded: the offer's button can be pressed once it shows.
-        if (adsLoad) ASSERT_TRUE(RunUntil([] { return Ads() && Ads()->IsAdReady(1); }, 10));
+        if (adsLoad) { ASSERT_TRUE(RunUntil([] { return Ads() && Ads()->IsAdReady(1); }, 10)); }
         Engine().RunFrames(60);   // the trees settle on the ground
     }
     static engine::GameObject& Player() { return *GameManager::CurrentLevel()->Player(); }

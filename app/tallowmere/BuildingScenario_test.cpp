@@ -127,7 +127,8 @@ TEST_F(BuildingScenario, UpgradingTheFirstMainBuildingOpensTheSecondWorldAndARes
     StartWorld0();
     EXPECT_EQ(Hall().UpgradeLevel(), lastLevel) << "the level survives a restart";
     EXPECT_FALSE(LevelObject("HallGate_Closed")->ActiveSelf());
-    EXPECT_TRUE(LevelObject("MainHall/Flag3")->ActiveSelf()) << "with the parts of its levels";
+    EXPECT_TRUE(LevelObject("MainHall/Crown")->ActiveSelf()) << "with the parts of its levels";
+    EXPECT_FALSE(LevelObject("MainHall/Flag3")->ActiveSelf()) << "and without those a later level took down";
     EXPECT_TRUE(GameManager::Instance()->SaveManager().IsMainLevelUnlocked(1));
 }
 

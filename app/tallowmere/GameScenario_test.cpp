@@ -445,7 +445,7 @@ TEST_F(GameScenario, EveryLevelsSceneryIsSeenButNeverCollidesNorEntersTheNavmesh
         for (const engine::MeshRenderer* renderer : shown) {
             const engine::Vector3 at = renderer->GetTransform().Position();
             const bool offGround = std::abs(at.x) > 22.f || std::abs(at.z) > 22.f;
-            if (offGround) EXPECT_FALSE(navigation->SamplePosition(at, 3.f)) << renderer->GetGameObject().Name();
+            if (offGround) { EXPECT_FALSE(navigation->SamplePosition(at, 3.f)) << renderer->GetGameObject().Name(); }
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/window/Window.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISlotMachine.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowCatalog.h"
 
@@ -43,9 +44,11 @@ public:
         m_shown.Reset();
     }
 
+    // Still opening, or a slot machine whose reels still spin (its picture shows them stopped).
     bool IsAnimating() const {
         const auto* window = dynamic_cast<const UIWindow*>(m_shown.Get());
-        return window && window->IsPlayingAnimation();
+        const auto* slots = dynamic_cast<const UISlotMachine*>(window);
+        return window && (window->IsPlayingAnimation() || (slots && slots->GetState() == UISlotMachine::State::Spinning));
     }
 
     // Frames until the shown window's opening and the dimming background's fade are over.

@@ -305,7 +305,7 @@ TEST_F(AnimatorBlend, CrossFadeMovesLinearlyFromSourceToDestination) {
     EXPECT_NEAR(body.LocalPosition().x, 0.f, 1e-4f);
     for (int frame = 1; frame <= 30; ++frame) {
         Frames(1);
-        if (frame < 30) EXPECT_NEAR(body.LocalPosition().x, 10.f * frame / 30.f, 1e-3f) << "frame " << frame;
+        if (frame < 30) { EXPECT_NEAR(body.LocalPosition().x, 10.f * frame / 30.f, 1e-3f) << "frame " << frame; }
     }
     EXPECT_TRUE(animator.IsInState("Base", "Right"));
     EXPECT_FLOAT_EQ(body.LocalPosition().x, 10.f);

@@ -23,6 +23,9 @@
 //                                                 take colors[0]
 //   Cliff   stacked strata, standing              size, layers, segments (points along the long side), noise;
 //                                                 strata take colors in turn
+//   Ground  slab, its top at y = 0                size (x, depth, z), segments (cells along x); the top's cells
+//                                                 take colors in soft patches, the outer ring the second last,
+//                                                 the sides the last
 // Every part also has position, rotation (Euler degrees), scale and "shade", the brightness spread of its facets.
 
 #include "engine/content/EnumNames.h"
@@ -38,13 +41,14 @@ namespace engine {
 
 struct DecodeContext;
 
-enum class ArtShape : uint8_t { Rock, Canopy, Trunk, Post, Plank, Box, Roof, Fence, Cliff };
+enum class ArtShape : uint8_t { Rock, Canopy, Trunk, Post, Plank, Box, Roof, Fence, Cliff, Ground };
 
 template <> struct EnumNames<ArtShape> {
     static constexpr std::pair<ArtShape, std::string_view> values[] = {
         {ArtShape::Rock, "Rock"},   {ArtShape::Canopy, "Canopy"}, {ArtShape::Trunk, "Trunk"},
         {ArtShape::Post, "Post"},   {ArtShape::Plank, "Plank"},   {ArtShape::Box, "Box"},
-        {ArtShape::Roof, "Roof"},   {ArtShape::Fence, "Fence"},   {ArtShape::Cliff, "Cliff"}};
+        {ArtShape::Roof, "Roof"},   {ArtShape::Fence, "Fence"},   {ArtShape::Cliff, "Cliff"},
+        {ArtShape::Ground, "Ground"}};
 };
 
 struct ArtPart {

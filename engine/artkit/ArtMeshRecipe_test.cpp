@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(ArtKit, ArtShapeMesh, ::testing::Values(
               Vector3(-4, 0, -0.5f), Vector3(4, 2, 0.5f), 0.1f},
     ShapeCase{"cliff_along_z_is_turned", R"({"shape": "Cliff", "size": [1, 2, 8], "layers": 2, "segments": 8})",
               Vector3(-0.5f, 0, -4), Vector3(0.5f, 2, 4), 0.02f},
+    ShapeCase{"ground_slab_has_its_top_at_zero", R"({"shape": "Ground", "size": [8, 1, 4], "segments": 8})",
+              Vector3(-4, -1, -2), Vector3(4, 0, 2), 1e-4f},
     ShapeCase{"mirrored_part_still_faces_out", R"({"shape": "Trunk", "radius": 0.5, "height": 1, "scale": [-1, 1, 1]})",
               Vector3(-0.5f, 0, -0.5f), Vector3(0.5f, 1, 0.5f), 0.06f}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -153,6 +155,46 @@ INSTANTIATE_TEST_SUITE_P(ArtKit, ArtMeshPalette, ::testing::Values(
     PaletteCase{"rails_apart_from_posts", R"({"shape": "Fence", "size": [3, 1, 0.1], "count": 2, "color": 0, "colors": [3], "shade": 0})",
                 {Color(128.f / 255.f, 128.f / 255.f, 128.f / 255.f), Color(0, 0, 1)}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The ground's top: cells in patches of the first colours (neighbours mostly alike, more than one colour in all),
+// the outer ring in the second last; sides and underside in the last.
+TEST(ArtMeshGround, TopCellsComeInPatchesInsideADarkerRingOverEarthSides) {
+    constexpr int kCells = 32;
+    const Mesh mesh = OnePart(R"({"shape": "Ground", "size": [32, 1, 32], "segments": 32, "shade": 0,
+                                  "colors": [0, 1, 2, 3]})").Build();
+    const auto packed = [](const char* hex) { return PackColor(*Color::FromHex(hex)); };
+    const uint32_t grey = packed("#808080"), red = packed("#ff0000"), ring = packed("#00ff00"), earth = packed("#0000ff");
+    std::vector<uint32_t> cells(kCells * kCells, 0);
+    const auto& v = mesh.Vertices();
+    const auto& indices = mesh.Indices();
+    for (size_t t = 0; t < indices.size(); t += 3) {
+        const MeshVertex& a = v[indices[t]];
+        const Vector3 centre = (a.position + v[indices[t + 1]].position + v[indices[t + 2]].position) / 3.f;
+        if (a.normal.y < 0.999f) {
+            EXPECT_EQ(a.color, earth) << "side or underside facet at " << centre.x << ", " << centre.y << ", " << centre.z;
+            continue;
+        }
+        const int i = static_cast<int>(centre.x + 16.f), j = static_cast<int>(centre.z + 16.f);
+        const bool edge = i == 0 || j == 0 || i == kCells - 1 || j == kCells - 1;
+        if (edge) {
+            EXPECT_EQ(a.color, ring) << "cell " << i << ", " << j;
+        } else {
+            EXPECT_TRUE(a.color == grey || a.color == red) << "cell " << i << ", " << j;
+        }
+        cells[static_cast<size_t>(j * kCells + i)] = a.color;
+    }
+    int alike = 0, pairs = 0, reds = 0;
+    for (int j = 1; j < kCells - 1; ++j) {
+        for (int i = 1; i < kCells - 2; ++i) {
+            alike += cells[static_cast<size_t>(j * kCells + i)] == cells[static_cast<size_t>(j * kCells + i + 1)];
+            ++pairs;
+            reds += cells[static_cast<size_t>(j * kCells + i)] == red;
+        }
+    }
+    EXPECT_GT(alike, pairs * 3 / 4) << "neighbouring cells should mostly share their colour";
+    EXPECT_GT(reds, pairs / 10);
+    EXPECT_LT(reds, pairs * 9 / 10);
+}
 
 TEST(ArtMeshPalette, ShadeVariesFacetsAroundTheirColourOnly) {
     const Mesh mesh = OnePart(R"({"shape": "Rock", "color": 0, "shade": 0.2, "detail": 2})").Build();

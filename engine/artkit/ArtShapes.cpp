@@ -250,6 +250,59 @@ void BuildFence(FacetBuilder& b, const ArtShapeInput& in) {
     }
 }
 
+// A slab of ground, its top at y = 0 in square cells (`segments` along x), each cell two facets. The top's cells
+// take `colors` in patches several cells wide, from a noise field over a coarse lattice (so a lawn reads as tufts
+// of lighter and darker grass, not a checkerboard); the outer ring of cells takes the second last colour, a
+// darker edge, and the sides and underside the last, the earth under the turf.
+void BuildGround(FacetBuilder& b, const ArtShapeInput& in) {
+    const ArtPart& p = in.part;
+    const int nx = in.Corners();
+    const int nz = std::clamp(static_cast<int>(std::lround(static_cast<float>(nx) * p.size.z / p.size.x)), 1, 64);
+    const size_t colors = std::max<size_t>(p.colors.size(), 1);
+    const size_t earth = colors - 1, ring = colors >= 2 ? colors - 2 : 0, patches = colors >= 3 ? colors - 2 : 1;
+    constexpr int kPatchCells = 6;
+    const int lx = nx / kPatchCells + 2, lz = nz / kPatchCells + 2;
+    std::vector<float> lattice(static_cast<size_t>(lx * lz));
+    for (float& v : lattice) v = in.random.Range(0.f, 1.f);
+    const auto field = [&](int i, int j) {
+        const float u = static_cast<float>(i) / kPatchCells, w = static_cast<float>(j) / kPatchCells;
+        const int i0 = static_cast<int>(u), j0 = static_cast<int>(w);
+        const float fu = SmoothStep(0.f, 1.f, u - static_cast<float>(i0)), fw = SmoothStep(0.f, 1.f, w - static_cast<float>(j0));
+        const auto at = [&](int a, int c) { return lattice[static_cast<size_t>(c * lx + a)]; };
+        return Lerp(Lerp(at(i0, j0), at(i0 + 1, j0), fu), Lerp(at(i0, j0 + 1), at(i0 + 1, j0 + 1), fu), fw);
+    };
+    const float hx = p.size.x * 0.5f, hz = p.size.z * 0.5f, depth = p.size.y;
+    const auto corner = [&](int i, int j) {
+        return Vector3(-hx + p.size.x * static_cast<float>(i) / static_cast<float>(nx), 0.f,
+                       -hz + p.size.z * static_cast<float>(j) / static_cast<float>(nz));
+    };
+    const Vector3 inside(0.f, -depth * 0.5f, 0.f);
+    for (int j = 0; j < nz; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            const bool edge = i == 0 || j == 0 || i == nx - 1 || j == nz - 1;
+            const auto patch = std::min(static_cast<size_t>(field(i, j) * static_cast<float>(patches)), patches - 1);
+            in.UseColor(b, edge ? ring : patch);
+            const Vector3 a = corner(i, j), c = corner(i + 1, j + 1);
+            // Diagonals alternate, so the facets do not all lean one way.
+            const bool flip = (i + j) % 2 == 1;
+            b.Triangle(a, corner(i + 1, j), flip ? corner(i, j + 1) : c, inside);
+            b.Triangle(flip ? corner(i + 1, j) : a, c, corner(i, j + 1), inside);
+        }
+    }
+    in.UseColor(b, earth);
+    const Vector3 down(0.f, -depth, 0.f);
+    const auto side = [&](Vector3 from, Vector3 to) { b.Quad(from, to, to + down, from + down, inside); };
+    for (int i = 0; i < nx; ++i) {
+        side(corner(i, 0), corner(i + 1, 0));
+        side(corner(i, nz), corner(i + 1, nz));
+    }
+    for (int j = 0; j < nz; ++j) {
+        side(corner(0, j), corner(0, j + 1));
+        side(corner(nx, j), corner(nx, j + 1));
+    }
+    b.Quad(corner(0, 0) + down, corner(nx, 0) + down, corner(nx, nz) + down, corner(0, nz) + down, inside);
+}
+
 // Strata: slabs stacked to the full height, each outline wandering on its own and every other one set back, so
 // ledges and colour bands run along the face. Built with its long side along x and turned when z is longer.
 void BuildCliff(FacetBuilder& b, const ArtShapeInput& in, const Matrix4& partTransform) {
@@ -314,6 +367,7 @@ void BuildArtShape(FacetBuilder& builder, const ArtShapeInput& in, const Matrix4
     case ArtShape::Roof: BuildRoof(builder, in); break;
     case ArtShape::Fence: BuildFence(builder, in); break;
     case ArtShape::Cliff: BuildCliff(builder, in, partTransform); break;
+    case ArtShape::Ground: BuildGround(builder, in); break;
     }
 }
 

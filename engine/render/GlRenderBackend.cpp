@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -26,10 +27,10 @@ constexpr uint64_t kEvictAfterFrames = 600;   // GPU copies unused this long are
 constexpr GLint kShadowMapUnit = 1;           // sprites and overlays keep unit 0
 constexpr float kShadowNormalOffsetTexels = 1.5f;
 
-GLuint CompileShader(GLenum kind, const char* body, std::string& error) {
+GLuint CompileShader(GLenum kind, const char* defines, const char* body, std::string& error) {
     const GLuint shader = glCreateShader(kind);
-    const char* sources[2] = {GlShaders::kDesktopHeader, body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[3] = {GlShaders::kDesktopHeader, defines, body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -43,10 +44,10 @@ GLuint CompileShader(GLenum kind, const char* body, std::string& error) {
     return shader;
 }
 
-GLuint LinkProgram(const char* vertex, const char* fragment, std::string& error) {
-    const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
+GLuint LinkProgram(const char* vertex, const char* fragment, std::string& error, const char* defines = "") {
+    const GLuint vs = CompileShader(GL_VERTEX_SHADER, defines, vertex, error);
     if (!vs) return 0;
-    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, error);
+    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, defines, fragment, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -71,16 +72,37 @@ GLuint LinkProgram(const char* vertex, const char* fragment, std::string& error)
 
 void SetColor3(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
 
+// The lit program's variants: bit i switches on GlShaders::kLitDefines[i].
+constexpr uint32_t kLitLight = 1u << 0, kLitShadowMap = 1u << 1, kLitSoftShadows = 1u << 2, kLitBlobs = 1u << 3,
+                   kLitFog = 1u << 4, kLitFaceted = 1u << 5, kLitWaves = 1u << 6, kLitSpecular = 1u << 7,
+                   kLitRim = 1u << 8;
+constexpr size_t kLitVariants = size_t {1} << std::size(GlShaders::kLitDefines);
+
+// What the material asks of the lit program; the frame adds shadows and fog.
+uint32_t MaterialFeatures(const Material& m) {
+    if (!m.lit) return 0;
+    uint32_t features = kLitLight;
+    if (m.GetFloat("faceted", 0.f) > 0.5f) features |= kLitFaceted;
+    if (m.GetFloat("waves", 0.f) > 0.f) features |= kLitWaves;
+    if (m.GetFloat("specular", 0.f) > 0.f) features |= kLitSpecular;
+    if (m.GetFloat("rim", 0.f) > 0.f) features |= kLitRim;
+    return features;
+}
+
 }  // namespace
 
 struct GlRenderBackend::Gl {
     // ------------------------------------------------------------------------------------------------ programs
     struct LitProgram {
         GLuint id = 0;
-        GLint viewProjection, color, emission, lit, towardsLight, lightColor, ambient, ambientSky, ambientGround,
-            cameraPosition, specular, shininess, rim, faceted, waves, time, fog, fogColor, fogRange, shadowMode,
-            blobCount, blobs, shadowStrength, shadowViewProjection, shadowNormalOffset, shadowMap, shadowSpread;
-    } lit;
+        bool failed = false;        // did not build: the plain variant draws in its place
+        uint64_t frameSet = 0;      // the frame whose uniforms it holds
+        GLint viewProjection, color, emission, towardsLight, lightColor, ambient, ambientSky, ambientGround,
+            cameraPosition, specular, shininess, rim, waves, time, fogColor, fogRange, blobCount, blobs,
+            shadowStrength, shadowViewProjection, shadowNormalOffset, shadowMap, shadowSpread;
+    };
+    std::array<LitProgram, kLitVariants> lit;   // by LitFeature bits, built on first use
+    uint32_t frameFeatures = 0;                 // this frame's shadows and fog
     struct ShadowProgram {
         GLuint id = 0;
         GLint viewProjection;
@@ -151,45 +173,14 @@ struct GlRenderBackend::Gl {
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteProgram(shadow.id);
         glDeleteProgram(sky.id);
-        glDeleteProgram(lit.id);
+        for (const LitProgram& program : lit) glDeleteProgram(program.id);
         glDeleteProgram(sprite.id);
         glDeleteProgram(overlay.id);
     }
 
     bool Build(std::string& error) {
-        lit.id = LinkProgram(GlShaders::kLitVertex, GlShaders::kLitFragment, error);
-        if (!lit.id) return false;
+        if (!BuildLit(kLitLight, error)) return false;
         const auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-        lit.viewProjection = at(lit.id, "u_viewProjection");
-        lit.color = at(lit.id, "u_color");
-        lit.emission = at(lit.id, "u_emission");
-        lit.lit = at(lit.id, "u_lit");
-        lit.towardsLight = at(lit.id, "u_towardsLight");
-        lit.lightColor = at(lit.id, "u_lightColor");
-        lit.ambient = at(lit.id, "u_ambient");
-        lit.ambientSky = at(lit.id, "u_ambientSky");
-        lit.ambientGround = at(lit.id, "u_ambientGround");
-        lit.cameraPosition = at(lit.id, "u_cameraPosition");
-        lit.specular = at(lit.id, "u_specular");
-        lit.shininess = at(lit.id, "u_shininess");
-        lit.rim = at(lit.id, "u_rim");
-        lit.faceted = at(lit.id, "u_faceted");
-        lit.waves = at(lit.id, "u_waves");
-        lit.time = at(lit.id, "u_time");
-        lit.fog = at(lit.id, "u_fog");
-        lit.fogColor = at(lit.id, "u_fogColor");
-        lit.fogRange = at(lit.id, "u_fogRange");
-        lit.blobCount = at(lit.id, "u_blobCount");
-        lit.blobs = at(lit.id, "u_blobs");
-        lit.shadowStrength = at(lit.id, "u_shadowStrength");
-        lit.shadowMode = at(lit.id, "u_shadowMode");
-        lit.shadowViewProjection = at(lit.id, "u_shadowViewProjection");
-        lit.shadowNormalOffset = at(lit.id, "u_shadowNormalOffset");
-        lit.shadowMap = at(lit.id, "u_shadowMap");
-        lit.shadowSpread = at(lit.id, "u_shadowSpread");
-        glUseProgram(lit.id);
-        glUniform1i(lit.shadowMap, kShadowMapUnit);
-        glUseProgram(0);
 
         sky.id = LinkProgram(GlShaders::kSkyVertex, GlShaders::kSkyFragment, error);
         if (!sky.id) return false;
@@ -254,6 +245,64 @@ struct GlRenderBackend::Gl {
         return true;
     }
 
+    bool BuildLit(uint32_t features, std::string& error) {
+        std::string defines;
+        for (size_t i = 0; i < std::size(GlShaders::kLitDefines); ++i) {
+            if (features & (1u << i)) defines += std::string("#define ") + GlShaders::kLitDefines[i] + "\n";
+        }
+        LitProgram& p = lit[features];
+        p.id = LinkProgram(GlShaders::kLitVertex, GlShaders::kLitFragment, error, defines.c_str());
+        if (!p.id) {
+            p.failed = true;
+            return false;
+        }
+        const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.viewProjection = at("u_viewProjection");
+        p.color = at("u_color");
+        p.emission = at("u_emission");
+        p.towardsLight = at("u_towardsLight");
+        p.lightColor = at("u_lightColor");
+        p.ambient = at("u_ambient");
+        p.ambientSky = at("u_ambientSky");
+        p.ambientGround = at("u_ambientGround");
+        p.cameraPosition = at("u_cameraPosition");
+        p.specular = at("u_specular");
+        p.shininess = at("u_shininess");
+        p.rim = at("u_rim");
+        p.waves = at("u_waves");
+        p.time = at("u_time");
+        p.fogColor = at("u_fogColor");
+        p.fogRange = at("u_fogRange");
+        p.blobCount = at("u_blobCount");
+        p.blobs = at("u_blobs");
+        p.shadowStrength = at("u_shadowStrength");
+        p.shadowViewProjection = at("u_shadowViewProjection");
+        p.shadowNormalOffset = at("u_shadowNormalOffset");
+        p.shadowMap = at("u_shadowMap");
+        p.shadowSpread = at("u_shadowSpread");
+        glUseProgram(p.id);
+        glUniform1i(p.shadowMap, kShadowMapUnit);
+        glUseProgram(0);
+        return true;
+    }
+
+    // The variant for a material under this frame, built on first use, holding the frame's uniforms.
+    LitProgram& LitFor(const Material& material, const RenderFrame& f) {
+        uint32_t features = MaterialFeatures(material);
+        features |= features & kLitLight ? frameFeatures : frameFeatures & kLitFog;
+        if (!lit[features].id && !lit[features].failed) {
+            std::string error;
+            if (!BuildLit(features, error)) Log::Error("render: a lit shader variant does not build: {}", error);
+        }
+        LitProgram& p = lit[features].id ? lit[features] : lit[kLitLight];
+        glUseProgram(p.id);
+        if (p.frameSet != frame) {
+            p.frameSet = frame;
+            SetFrameUniforms(p, f);
+        }
+        return p;
+    }
+
     // ------------------------------------------------------------------------------------------------ render targets
 
     // Finds what this driver can do beyond the plain path; each feature it lacks costs one log line and leaves the
@@ -295,8 +344,11 @@ struct GlRenderBackend::Gl {
             // Linear filtering of a compared depth texture blends four comparisons: a soft edge for free.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            // Past the map's edge nothing is known to cast: its border is the far depth, lit.
+            const float farDepth[4] = {1.f, 1.f, 1.f, 1.f};
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+            glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farDepth);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
@@ -505,55 +557,46 @@ struct GlRenderBackend::Gl {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);   // meshes are clockwise seen from the front
-        const Matrix4 viewProjection = f.projection * f.view;
-
-        if (!f.opaque.empty() || !f.transparent.empty()) {
-            glUseProgram(lit.id);
-            glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform3fv(lit.cameraPosition, 1, glm::value_ptr(f.cameraPosition));
-            glUniform3fv(lit.towardsLight, 1, glm::value_ptr(f.towardsLight));
-            SetColor3(lit.lightColor, f.hasLight ? f.lightColor : Color::Black());
-            SetColor3(lit.ambient, f.ambient);
-            SetColor3(lit.ambientSky, f.ambientSky);
-            SetColor3(lit.ambientGround, f.ambientGround);
-            glUniform1f(lit.time, f.time);
-            glUniform1f(lit.fog, f.fog ? 1.f : 0.f);
-            SetColor3(lit.fogColor, f.fogColor);
-            glUniform2f(lit.fogRange, f.fogStart, f.fogEnd);
-            SetShadowUniforms(f, mapped);
+        frameFeatures = f.fog ? kLitFog : 0;
+        if (mapped) {
+            frameFeatures |= kLitShadowMap | (f.quality.shadowSoftness > 0.f ? kLitSoftShadows : 0);
+            glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
+            glBindTexture(GL_TEXTURE_2D, shadowDepth);
+            glActiveTexture(GL_TEXTURE0);
+        } else if (f.shadows == ShadowMode::Blob && !f.blobs.empty()) {
+            frameFeatures |= kLitBlobs;
         }
         glDisable(GL_BLEND);
         DrawBatches(f.opaque, f, stats);
         // The sky after the opaque meshes: the depth test keeps it to the pixels they left open.
-        if (f.skyGradient) DrawSky(f, viewProjection, stats);
+        if (f.skyGradient) DrawSky(f, f.projection * f.view, stats);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        if (!f.transparent.empty()) glUseProgram(lit.id);
         DrawBatches(f.transparent, f, stats);
         glDepthMask(GL_TRUE);
     }
 
-    void SetShadowUniforms(const RenderFrame& f, bool mapped) {
-        const int blobCount = f.shadows == ShadowMode::Blob
-                                  ? static_cast<int>(std::min<size_t>(f.blobs.size(), RenderSystem::kMaxBlobShadows))
-                                  : 0;
-        glUniform1i(lit.shadowMode, mapped ? 2 : blobCount > 0 ? 1 : 0);
-        if (mapped) {
-            glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
-            glBindTexture(GL_TEXTURE_2D, shadowDepth);
-            glActiveTexture(GL_TEXTURE0);
-            glUniformMatrix4fv(lit.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(f.shadowViewProjection));
-            glUniform1f(lit.shadowNormalOffset, f.shadowTexelMetres * kShadowNormalOffsetTexels);
-            const float softness = std::clamp(f.quality.shadowSoftness, 0.f, RenderQuality::kMaxShadowSoftness);
-            glUniform1f(lit.shadowSpread, softness / static_cast<float>(std::max(shadowSize, 1)));
-        } else {
-            glUniformMatrix4fv(lit.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(Matrix4(0.f)));
-            glUniform1f(lit.shadowNormalOffset, 0.f);
-        }
+    // The frame's uniforms, set on each lit variant the first time the frame uses it.
+    void SetFrameUniforms(const LitProgram& p, const RenderFrame& f) {
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(f.projection * f.view));
+        glUniform3fv(p.cameraPosition, 1, glm::value_ptr(f.cameraPosition));
+        glUniform3fv(p.towardsLight, 1, glm::value_ptr(f.towardsLight));
+        SetColor3(p.lightColor, f.hasLight ? f.lightColor : Color::Black());
+        SetColor3(p.ambient, f.ambient);
+        SetColor3(p.ambientSky, f.ambientSky);
+        SetColor3(p.ambientGround, f.ambientGround);
+        glUniform1f(p.time, f.time);
+        SetColor3(p.fogColor, f.fogColor);
+        glUniform2f(p.fogRange, f.fogStart, f.fogEnd);
+        glUniformMatrix4fv(p.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(f.shadowViewProjection));
+        glUniform1f(p.shadowNormalOffset, f.shadowTexelMetres * kShadowNormalOffsetTexels);
+        const float softness = std::clamp(f.quality.shadowSoftness, 0.f, RenderQuality::kMaxShadowSoftness);
+        glUniform1f(p.shadowSpread, softness / static_cast<float>(std::max(shadowSize, 1)));
+        const int blobCount = static_cast<int>(std::min<size_t>(f.blobs.size(), RenderSystem::kMaxBlobShadows));
         Vector4 blobs[RenderSystem::kMaxBlobShadows];
         for (int i = 0; i < blobCount; ++i) blobs[i] = Vector4(f.blobs[i].position, f.blobs[i].radius);
-        glUniform1i(lit.blobCount, blobCount);
-        if (blobCount > 0) glUniform4fv(lit.blobs, blobCount, glm::value_ptr(blobs[0]));
+        glUniform1i(p.blobCount, blobCount);
+        if (blobCount > 0) glUniform4fv(p.blobs, blobCount, glm::value_ptr(blobs[0]));
     }
 
     void DrawSky(const RenderFrame& f, const Matrix4& viewProjection, RenderStats& stats) {
@@ -573,20 +616,20 @@ struct GlRenderBackend::Gl {
 
     void DrawBatches(const std::vector<MeshBatch>& batches, const RenderFrame& f, RenderStats& stats) {
         const Material* current = nullptr;
+        const LitProgram* program = nullptr;
         for (const MeshBatch& batch : batches) {
             if (batch.material != current) {
                 current = batch.material;
                 const Material& m = *current;
-                glUniform4f(lit.color, m.color.r, m.color.g, m.color.b, m.color.a);
-                SetColor3(lit.emission, m.emission);
-                glUniform1f(lit.lit, m.lit ? 1.f : 0.f);
-                glUniform1f(lit.specular, Clamp01(m.GetFloat("specular", 0.f)));
-                glUniform1f(lit.shininess, Clamp(m.GetFloat("shininess", 32.f), 1.f, 256.f));
-                glUniform1f(lit.rim, Clamp01(m.GetFloat("rim", 0.f)));
-                glUniform1f(lit.faceted, m.GetFloat("faceted", 0.f) > 0.5f ? 1.f : 0.f);
-                glUniform1f(lit.waves, Clamp01(m.GetFloat("waves", 0.f)));
+                program = &LitFor(m, f);
+                glUniform4f(program->color, m.color.r, m.color.g, m.color.b, m.color.a);
+                SetColor3(program->emission, m.emission);
+                glUniform1f(program->specular, Clamp01(m.GetFloat("specular", 0.f)));
+                glUniform1f(program->shininess, Clamp(m.GetFloat("shininess", 32.f), 1.f, 256.f));
+                glUniform1f(program->rim, Clamp01(m.GetFloat("rim", 0.f)));
+                glUniform1f(program->waves, Clamp01(m.GetFloat("waves", 0.f)));
             }
-            glUniform1f(lit.shadowStrength, batch.receiveShadows ? f.shadowStrength : 0.f);
+            glUniform1f(program->shadowStrength, batch.receiveShadows ? f.shadowStrength : 0.f);
             DrawInstanced(batch);
             ++stats.drawCalls;
         }

@@ -9,6 +9,12 @@ inline constexpr const char* kDesktopHeader = "#version 330 core\nprecision high
 // Lit meshes, drawn instanced: per-instance model and normal matrices; one directional light with its shadow map
 // (or blob shadows from up to 16 casters), hemisphere ambient, an optional highlight and rim light, faceted
 // normals from the screen-space slope of the surface, animated water, linear distance fog.
+//
+// Each program is built for one set of the kLitDefines below, so a pixel only pays for what its material and the
+// frame use: a software rasteriser runs both sides of every branch, even one on a uniform.
+inline constexpr const char* kLitDefines[] = {"LIT", "SHADOW_MAP", "SOFT_SHADOWS", "BLOBS", "FOG",
+                                              "FACETED", "WAVES", "SPECULAR", "RIM"};
+
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -26,15 +32,20 @@ uniform float u_shadowNormalOffset;
 out vec3 v_worldPosition;
 out vec3 v_normal;
 out vec4 v_color;
+#ifdef SHADOW_MAP
 out vec3 v_shadowCoord;
+#endif
 void main() {
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
     v_worldPosition = world.xyz;
     v_normal = mat3(a_normalMatrix0, a_normalMatrix1, a_normalMatrix2) * a_normal;
     v_color = a_color;
+#ifdef SHADOW_MAP
     // Looked up a little off the surface along its normal, so a lit face does not shadow itself.
     vec4 shadow = u_shadowViewProjection * vec4(world.xyz + normalize(v_normal) * u_shadowNormalOffset, 1.0);
-    v_shadowCoord = shadow.xyz * 0.5 + 0.5;
+    // Past the light's far plane counts as on it, so only a caster in front of it shades it.
+    v_shadowCoord = vec3(shadow.xy * 0.5 + 0.5, min(shadow.z * 0.5 + 0.5, 1.0));
+#endif
     gl_Position = u_viewProjection * world;
 }
 )";
@@ -43,10 +54,11 @@ inline constexpr const char* kLitFragment = R"(
 in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec4 v_color;
+#ifdef SHADOW_MAP
 in vec3 v_shadowCoord;
+#endif
 uniform vec4 u_color;
 uniform vec3 u_emission;
-uniform float u_lit;
 uniform vec3 u_towardsLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -56,13 +68,10 @@ uniform vec3 u_cameraPosition;
 uniform float u_specular;
 uniform float u_shininess;
 uniform float u_rim;
-uniform float u_faceted;
 uniform float u_waves;
 uniform float u_time;
-uniform float u_fog;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
-uniform int u_shadowMode;         // 0 none, 1 blobs, 2 the shadow map
 uniform int u_blobCount;
 uniform vec4 u_blobs[16];
 uniform float u_shadowStrength;
@@ -70,6 +79,7 @@ uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowSpread;     // the filter taps' distance from the centre, in map coordinates
 layout(location = 0) out vec4 o_color;
 
+#ifdef BLOBS
 // How much of the strongest blob covers this point: 1 right under a caster standing on it, fading as the caster
 // rises (a higher caster throws a wider, fainter blob). Casters below the surface do not shade it.
 float BlobShade(vec3 p) {
@@ -77,70 +87,78 @@ float BlobShade(vec3 p) {
     for (int i = 0; i < u_blobCount; ++i) {
         vec4 blob = u_blobs[i];
         float height = blob.y - p.y;
-        if (height < -0.05) continue;
         float radius = blob.w * (1.0 + 0.3 * max(height, 0.0));
         float d = length(p.xz - blob.xz) / max(radius, 0.001);
-        float fade = clamp(1.0 - height / (4.0 * blob.w + 2.0), 0.0, 1.0);
+        float fade = clamp(1.0 - height / (4.0 * blob.w + 2.0), 0.0, 1.0) * step(-0.05, height);
         shade = max(shade, (1.0 - smoothstep(0.5, 1.0, d)) * fade);
     }
     return shade;
 }
+#endif
 
-// The share of the sun reaching this point: four filtered taps of the shadow map, each already a 2 x 2 blend.
+#ifdef SHADOW_MAP
+// The share of the sun reaching this point. Every lookup is already a 2 x 2 blend of comparisons; soft shadows
+// take four of them around the point. Outside the map its border reads as lit.
 float SunVisibility() {
     vec3 c = v_shadowCoord;
-    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    if (u_shadowSpread <= 0.0) return texture(u_shadowMap, c);
+#ifdef SOFT_SHADOWS
     float s = u_shadowSpread;
     return 0.25 * (texture(u_shadowMap, c + vec3(-s, -s, 0.0)) + texture(u_shadowMap, c + vec3(s, -s, 0.0)) +
                    texture(u_shadowMap, c + vec3(-s, s, 0.0)) + texture(u_shadowMap, c + vec3(s, s, 0.0)));
+#else
+    return texture(u_shadowMap, c);
+#endif
 }
-
-vec3 Ambient(vec3 n) {
-    return n.y >= 0.0 ? mix(u_ambient, u_ambientSky, n.y) : mix(u_ambient, u_ambientGround, -n.y);
-}
+#endif
 
 void main() {
     vec4 base = u_color * v_color;
     vec3 color = base.rgb;
+#ifdef LIT
     vec3 toEye = normalize(u_cameraPosition - v_worldPosition);
-    if (u_lit > 0.5) {
-        vec3 n = normalize(v_normal);
-        if (u_faceted > 0.5) {
-            // One normal per triangle, whatever the mesh's own: the slope of the surface across the pixel.
-            n = normalize(cross(dFdx(v_worldPosition), dFdy(v_worldPosition)));
-            if (dot(n, toEye) < 0.0) n = -n;
-        }
-        if (u_waves > 0.0) {
-            // Slow crossing swells tilt the normal and lift the crests.
-            vec2 p = v_worldPosition.xz;
-            float t = u_time;
-            vec2 slope = vec2(cos(p.x * 0.7 + t * 1.1) + 0.6 * cos((p.x + p.y) * 1.3 + t * 1.7),
-                              cos(p.y * 0.8 - t * 0.9) + 0.6 * cos((p.x - p.y) * 1.1 - t * 1.3));
-            n = normalize(n + vec3(slope.x, 0.0, slope.y) * (0.12 * u_waves));
-            float crest = sin(p.x * 0.7 + t * 1.1) + sin(p.y * 0.8 - t * 0.9) + sin((p.x + p.y) * 0.45 + t * 0.6);
-            base.rgb += vec3(smoothstep(1.8, 2.6, crest) * 0.16 * u_waves);
-        }
-        float diffuse = max(dot(n, u_towardsLight), 0.0);
-        float sun = 1.0;
-        if (u_shadowMode == 2 && diffuse > 0.0) sun = SunVisibility();
-        float shade = u_shadowMode == 1 ? 1.0 - u_shadowStrength * BlobShade(v_worldPosition) : 1.0;
-        color = base.rgb * (Ambient(n) + u_lightColor * (diffuse * sun));
-        if (u_specular > 0.0 && diffuse > 0.0) {
-            vec3 halfway = normalize(u_towardsLight + toEye);
-            color += u_lightColor * (u_specular * sun * pow(max(dot(n, halfway), 0.0), u_shininess));
-        }
-        if (u_rim > 0.0) {
-            float edge = 1.0 - max(dot(n, toEye), 0.0);
-            color += (u_ambientSky + 0.5 * u_lightColor) * (u_rim * edge * edge * edge);
-        }
-        color *= shade;
-    }
+#ifdef FACETED
+    // One normal per triangle, whatever the mesh's own: the slope of the surface across the pixel.
+    vec3 n = normalize(cross(dFdx(v_worldPosition), dFdy(v_worldPosition)));
+    n = dot(n, toEye) < 0.0 ? -n : n;
+#else
+    vec3 n = normalize(v_normal);
+#endif
+#ifdef WAVES
+    // Slow crossing swells tilt the normal and lift the crests.
+    vec2 p = v_worldPosition.xz;
+    float t = u_time;
+    vec2 slope = vec2(cos(p.x * 0.7 + t * 1.1) + 0.6 * cos((p.x + p.y) * 1.3 + t * 1.7),
+                      cos(p.y * 0.8 - t * 0.9) + 0.6 * cos((p.x - p.y) * 1.1 - t * 1.3));
+    n = normalize(n + vec3(slope.x, 0.0, slope.y) * (0.12 * u_waves));
+    float crest = sin(p.x * 0.7 + t * 1.1) + sin(p.y * 0.8 - t * 0.9) + sin((p.x + p.y) * 0.45 + t * 0.6);
+    base.rgb += vec3(smoothstep(1.8, 2.6, crest) * 0.16 * u_waves);
+#endif
+    float diffuse = max(dot(n, u_towardsLight), 0.0);
+#ifdef SHADOW_MAP
+    float sun = SunVisibility();
+#else
+    float sun = 1.0;
+#endif
+    // Hemisphere ambient: the sky's from above, the ground's from below, the plain one from the side.
+    vec3 ambient = u_ambient + (u_ambientSky - u_ambient) * max(n.y, 0.0) + (u_ambientGround - u_ambient) * max(-n.y, 0.0);
+    color = base.rgb * (ambient + u_lightColor * (diffuse * sun));
+#ifdef SPECULAR
+    vec3 halfway = normalize(u_towardsLight + toEye);
+    color += u_lightColor * (u_specular * sun * step(1e-6, diffuse) * pow(max(dot(n, halfway), 0.0), u_shininess));
+#endif
+#ifdef RIM
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    color += (u_ambientSky + 0.5 * u_lightColor) * (u_rim * edge * edge * edge);
+#endif
+#ifdef BLOBS
+    color *= 1.0 - u_shadowStrength * BlobShade(v_worldPosition);
+#endif
+#endif
     color += u_emission;
-    if (u_fog > 0.5) {
-        float d = distance(v_worldPosition, u_cameraPosition);
-        color = mix(u_fogColor, color, clamp((u_fogRange.y - d) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0));
-    }
+#ifdef FOG
+    float d = distance(v_worldPosition, u_cameraPosition);
+    color = mix(u_fogColor, color, clamp((u_fogRange.y - d) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0));
+#endif
     o_color = vec4(color, base.a);
 }
 )";

@@ -7,23 +7,24 @@
 
 namespace engine::SlabAllocator {
 
-namespace {
-
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kSlabBytes = 64 * 1024;   // also the slab alignment: an object finds its slab's header
 
+// Outside the anonymous namespace because Pool, declared in the header, holds them.
 struct FreeNode {
     FreeNode* next;
 };
+
+struct SlabDelete {
+    void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t{kSlabBytes}); }
+};
+
+namespace {
 
 struct SlabHeader {
     Pool* pool;
 };
 constexpr std::size_t kHeaderBytes = (sizeof(SlabHeader) + kGranule - 1) / kGranule * kGranule;
-
-struct SlabDelete {
-    void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t{kSlabBytes}); }
-};
 
 }  // namespace
 

@@ -199,8 +199,12 @@ TEST_P(CameraFraming, FramesThePlayAreaOnEveryScreenShape) {
     const float fov = CameraMovement::FramedFieldOfView(50.f, 9.f / 16.f, c.aspect, c.match);
     EXPECT_NEAR(fov, c.expectedFov, 0.01f);
     const float reference = HalfHeight(50.f), framed = HalfHeight(fov);
-    if (c.match == 0.f && fov < 120.f) EXPECT_NEAR(framed * c.aspect, reference * 9.f / 16.f, 1e-4f) << "same width";
-    if (c.match == 0.5f) EXPECT_NEAR(framed * framed * c.aspect, reference * reference * 9.f / 16.f, 1e-4f) << "same area";
+    if (c.match == 0.f && fov < 120.f) {
+        EXPECT_NEAR(framed * c.aspect, reference * 9.f / 16.f, 1e-4f) << "same width";
+    }
+    if (c.match == 0.5f) {
+        EXPECT_NEAR(framed * framed * c.aspect, reference * reference * 9.f / 16.f, 1e-4f) << "same area";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Camera, CameraFraming, ::testing::Values(

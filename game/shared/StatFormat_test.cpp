@@ -23,7 +23,7 @@ class StatRowTexts : public ::testing::TestWithParam<StatTextCase> {};
 TEST_P(StatRowTexts, ShowTheScaledValueAndTheNextStep) {
     const StatTextCase& c = GetParam();
     EXPECT_EQ(FormatStatValue(c.format, c.current, c.multiplier), c.currentText);
-    if (c.next) EXPECT_EQ(FormatStatBonus(c.format, c.current, *c.next, c.multiplier), c.bonusText);
+    if (c.next) { EXPECT_EQ(FormatStatBonus(c.format, c.current, *c.next, c.multiplier), c.bonusText); }
 }
 
 INSTANTIATE_TEST_SUITE_P(StatFormat, StatRowTexts, ::testing::Values(

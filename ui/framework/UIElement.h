@@ -41,6 +41,8 @@ public:
 
 protected:
     void SetClosing(bool closing) { m_isClosing = closing; }
+    // For elements that set their selectables' flags themselves.
+    void SetInteractableFlag(bool value) { m_interactable = value; }
 
 private:
     friend class UIManager;

@@ -45,7 +45,7 @@ TEST_F(UIFadingTextTest, IsHiddenDuringTheDelayAndStartsItsFirstStepAfterIt) {
     for (int frame = 1; frame <= 20 && !shown; ++frame) {
         Frames(1);
         if (Label(text).Enabled()) shown = frame;
-        if (!shown) EXPECT_EQ(text.GetTransform().Position().y, 2.f);
+        if (!shown) { EXPECT_EQ(text.GetTransform().Position().y, 2.f); }
     }
     EXPECT_GE(shown, 12) << "0.2 s are 12 frames";
     EXPECT_LE(shown, 13);

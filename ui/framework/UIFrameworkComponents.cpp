@@ -8,7 +8,9 @@
 #include "ui/framework/UIFillImage.h"
 #include "ui/framework/UILoadingScreen.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIMessageBox.h"
 #include "ui/framework/UIMoveToTarget.h"
+#include "ui/framework/UISlotMachineDemo.h"
 #include "ui/framework/UIMultipleImageButton.h"
 #include "ui/framework/UIPointerEventHandler.h"
 #include "ui/framework/UIPrivacyPolicyBanner.h"
@@ -34,6 +36,8 @@ void RegisterUIFrameworkComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIConsentWindow>("UIConsentWindow");
     registry.Register<UIPrivacyPolicyWindow>("UIPrivacyPolicyWindow");
     registry.Register<UIPrivacyPolicyBanner>("UIPrivacyPolicyBanner");
+    registry.Register<UIMessageBox>("UIMessageBox");
+    registry.Register<UISlotMachineDemo>("UISlotMachineDemo");
     registry.Register<UIWindowAnimator>("UIWindowAnimator");
     registry.Register<UIElementTweener>("UIElementTweener");
     registry.Register<UIFillImage>("UIFillImage");

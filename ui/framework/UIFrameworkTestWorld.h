@@ -37,6 +37,8 @@ inline constexpr FrameworkWindow kFrameworkWindows[] = {
     {"privacy_banner", "ui/windows/privacy_banner", "PrivacyPolicy"},
     {"loading_screen", "ui/windows/loading_screen", "LoadingScreen"},
     {"scroll_gallery", "ui/windows/scroll_gallery", "PopupWindow"},
+    {"message_box", "ui/windows/message_box", "MessageBox"},
+    {"slot_machine", "ui/windows/slot_machine", "PopupWindow"},
     {"black_background", "ui/elements/black_background", "BlackBackground"}};
 
 // A content folder holding the framework's shipped content alone (its windows with what they use, a catalog of

@@ -10,7 +10,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "save/manager/IPrivacyPolicySaveData.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "sdk/SdkServices.h"
+#include "ui/framework/UIMessageBox.h"
 #include "ui/framework/UIPrivacyPolicyWindow.h"
 #include "ui/framework/UITemplateCheck.h"
 #include "ui/framework/UserConsentLocalization.h"
@@ -32,7 +35,7 @@ void UIManager::Describe(engine::Fields<UIManager>& f) {
     f("m_consentWindowPrefab", &UIManager::m_consentWindowPrefab)(
         "m_privacyPolicyPrefab", &UIManager::m_privacyPolicyPrefab)(
         "m_privacyPolicyBannerPrefab", &UIManager::m_privacyPolicyBannerPrefab)(
-        "m_blackBackgroundPrefab", &UIManager::m_blackBackgroundPrefab)("m_safeAreaChild", &UIManager::m_safeAreaChild);
+        "m_blackBackgroundPrefab", &UIManager::m_blackBackgroundPrefab)("m_messageBoxPrefab", &UIManager::m_messageBoxPrefab)("m_safeAreaChild", &UIManager::m_safeAreaChild);
 }
 
 UIManager::UIManager() = default;
@@ -295,6 +298,44 @@ void UIManager::OnActiveSceneChanged() {
         element->m_removed = true;
         GetWorld().Destroy(element->GetGameObject());
     }
+}
+
+// ------------------------------------------------------------------------------------------------ message boxes
+
+UIMessageBox* UIManager::OpenMessageBox(std::string_view title, std::string_view message, int responseMask,
+                                        MessageBoxResponse backButtonResponse,
+                                        OnMessageBoxCallback callback,
+                                        std::any userData, bool isError) {
+    if (!m_messageBoxPrefab) {
+        engine::Log::Error("UIManager: cannot open a message box: no message box template is set");
+        return nullptr;
+    }
+    UIElement* element = AddUIElement(*m_messageBoxPrefab, UILifeTime::Permanent, true, m_messageBoxLayer);
+    auto* box = dynamic_cast<UIMessageBox*>(element);
+    if (!box) {
+        if (element) RemoveUIElement(element);
+        engine::Log::Error("UIManager: \"{}\" has no UIMessageBox on its root", m_messageBoxPrefab.Name());
+        return nullptr;
+    }
+    box->SetTitle(title);
+    box->SetMessage(message);
+    box->SetButtonTypeMask(responseMask);
+    box->OnClickedCallback = std::move(callback);
+    box->UserData = std::move(userData);
+    box->IsError = isError;
+    box->BackButtonResponse = backButtonResponse;
+    EventManager::QueueEvent(std::make_shared<MessageBoxEvent>(true, isError, responseMask));
+    ++m_numOpenMessageBoxes;
+    return box;
+}
+
+void UIManager::CloseMessageBox(UIMessageBox* messageBox) {
+    if (!messageBox || messageBox->IsRemoved()) return;
+    --m_numOpenMessageBoxes;
+    const bool isError = messageBox->IsError;
+    const int mask = messageBox->ResponseMask();
+    RemoveUIElement(messageBox);
+    EventManager::QueueEvent(std::make_shared<MessageBoxEvent>(false, isError, mask));
 }
 
 // ------------------------------------------------------------------------------------------------ drawing order and blocking

@@ -19,10 +19,12 @@
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
 #include "game/shared/UILayer.h"
+#include "ui/framework/MessageBoxResponse.h"
 #include "ui/framework/UIConsentDialog.h"
 #include "ui/framework/UIElement.h"
 #include "ui/framework/UIElementTypes.h"
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <span>
@@ -45,6 +47,7 @@ class IConsentManager;
 namespace game {
 
 class IPrivacyPolicySaveData;
+class UIMessageBox;
 class UserConsentLocalization;
 struct UserConsentTexts;
 
@@ -58,6 +61,7 @@ public:
     engine::AssetRef<engine::Template> m_privacyPolicyPrefab;        // the library's privacy window
     engine::AssetRef<engine::Template> m_privacyPolicyBannerPrefab;  // a bar; never counted as a popup
     engine::AssetRef<engine::Template> m_blackBackgroundPrefab;      // a UIEmptyElement; may be empty
+    engine::AssetRef<engine::Template> m_messageBoxPrefab;           // a UIMessageBox
     engine::Ref<engine::RectTransform> m_safeAreaChild;              // optional parent of all elements
 
     static constexpr const char* kConsentTextsName = "ui/UserConsentLocalization";
@@ -109,6 +113,15 @@ public:
     // Registered elements of a layer, in the order they were registered.
     std::vector<UIElement*> GetAllUIElements(int layer, std::span<UIElement* const> ignoreElements = {}) const;
     void CloseAllUIElements(int layer, std::span<UIElement* const> ignoreElements = {});
+
+    // A new message box on the message-box layer, blocking everything below it until CloseMessageBox; null when
+    // the manager has no message-box template. The callback gets every answer; the box stays open.
+    UIMessageBox* OpenMessageBox(std::string_view title, std::string_view message, int responseMask,
+                                 MessageBoxResponse backButtonResponse,
+                                 OnMessageBoxCallback callback,
+                                 std::any userData = {}, bool isError = false);
+    void CloseMessageBox(UIMessageBox* messageBox);
+    int NumOpenMessageBoxes() const { return m_numOpenMessageBoxes; }
 
     // The library's own privacy window (or its banner) as a unique permanent element on the privacy layer; it
     // closes again at once unless forced or a consent is missing or the policy has not been seen.
@@ -186,6 +199,7 @@ private:
     int m_debugUILayer = LayerNumber(UILayer::DebugUI);
     IPrivacyPolicySaveData* m_privacyPolicySaveData = nullptr;
     int m_popupWindowCount = 0;
+    int m_numOpenMessageBoxes = 0;
     bool m_isPrivacyPolicyDone = false;
     bool m_initialized = false;
     bool m_attachConsentDialog = true;
