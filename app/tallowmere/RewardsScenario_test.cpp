@@ -14,7 +14,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
 #include "game/flow/LevelManager.h"
-#include "game/shared/IExperienceBar.h"
 #include "save/SaveDataFunctions.h"
 #include "save/manager/BinaryDate.h"
 #include "ui/game/GameUIManager.h"
@@ -23,6 +22,7 @@
 #include "ui/game/UIChestRoom.h"
 #include "ui/game/UIIdleGold.h"
 #include "ui/game/UIIdleGoldConfirmation.h"
+#include "ui/game/UIPlayerExpBar.h"
 #include "ui/game/UIRewardDisplay.h"
 #include "ui/game/UIRewardReceived.h"
 
@@ -101,8 +101,7 @@ TEST_F(RewardsScenario, TheTunedLevelOpensThePausedChestRoomAndItsChestsRewardsA
     const auto& needs = GameManager::Data()->m_playerNeededExpPerLevel;
     Save().AddPlayerExp(needs[0] + needs[1]);
     ASSERT_EQ(GameManager::SaveRecord()->m_playerLevel, 2);
-    // Without an experience bar in the HUD nothing announces the level; the event is the one it would raise.
-    if (!IExperienceBar::Current()) EventManager::QueueEvent(std::make_shared<Event_PlayerLevelUp>(2, 0.f));
+    EXPECT_EQ(Windows().ChestRoom(), nullptr) << "the room waits for the experience bar to show the level";
     ASSERT_TRUE(RunUntil([] { return GameUIManager::Instance()->ChestRoom() != nullptr; }, 10));
     UIChestRoom& room = *Windows().ChestRoom();
     EXPECT_EQ(room.Data().playerLevel, 3);
@@ -154,6 +153,50 @@ TEST_F(RewardsScenario, TheTunedLevelOpensThePausedChestRoomAndItsChestsRewardsA
     EXPECT_EQ((*saved->m_equippedSkins)[Save().m_skinTable->CategoryOf(skin)], skin) << "and equipped it";
 }
 
+// Nothing but play: the unattended player gains the levels, the experience bar's own level-up opens the tuned
+// room, the player's taps open the free chest (and maybe one for an ad) and close the room, and what the opened
+// chests gave is in the save.
+TEST_F(RewardsScenario, AutoplayReachesTheTunedLevelAndTheRoomItOpensPaysIntoTheSave) {
+    m_options.autoplay = true;
+    LaunchReady();
+    ASSERT_LT(GameManager::SaveRecord()->m_playerLevel, 2);
+    ASSERT_TRUE(RunUntil([] { return GameUIManager::Instance()->ChestRoom() != nullptr; }, 5 * 60))
+        << "autoplay reached the first tuned level within five minutes of play";
+    UIChestRoom& room = *Windows().ChestRoom();
+    EXPECT_EQ(room.Data().playerLevel, 3);
+    EXPECT_EQ(UIPlayerExpBar::Instance()->CurrentLevelIndex(), 2) << "opened by the bar's level-up, not the record";
+    const engine::Ref<UIChestRoom> alive = &room;
+    const std::vector<int> lootBefore = GameManager::SaveRecord()->m_lootTypeCounts->Items();
+
+    std::vector<Reward> opened;
+    std::vector<bool> seen(room.m_chests.size(), false);
+    const bool answered = RunUntil([&] {
+        if (!alive || !alive->GetGameObject().ActiveSelf()) return true;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            if (seen[i] || alive->m_chests[i]->GetState() != UIChest::State::Opened) continue;
+            seen[i] = true;
+            opened.push_back(alive->m_chests[i]->GetReward());
+        }
+        return false;
+    }, 60);
+    ASSERT_TRUE(answered) << "autoplay closed the room";
+    ASSERT_FALSE(opened.empty()) << "the free chest was opened before the room could close";
+    EXPECT_FALSE(TimeScaleManager::IsPaused());
+
+    const std::optional<SaveData> saved = QuitAndLoad();
+    ASSERT_TRUE(saved);
+    for (const Reward& reward : opened) {
+        if (reward.rewardType == RewardType::Skin) {
+            const int skin = Save().m_skinTable->GetSkinIndexByName(reward.skinName);
+            const std::vector<int>& unlocked = saved->m_unlockSkinIndices->Items();
+            EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), skin), unlocked.end()) << reward.skinName;
+        } else {
+            const int type = static_cast<int>(reward.lootType);
+            EXPECT_EQ((*saved->m_lootTypeCounts)[type], lootBefore[type] + reward.lootCount) << type;
+        }
+    }
+}
+
 // The pop-up shows what was received, pauses the game, and closes itself after its time on the unscaled clock.
 TEST_F(RewardsScenario, TheRewardReceivedPopupShowsTheRewardWhileThePauseItHoldsRuns) {
     LaunchReady();
@@ -172,9 +215,9 @@ TEST_F(RewardsScenario, TheRewardReceivedPopupShowsTheRewardWhileThePauseItHolds
         EXPECT_TRUE(TimeScaleManager::IsPaused());
         const UIRewardDisplay& display = *popup->m_rewardDisplay;
         EXPECT_EQ(Shown(display.m_textAmount.Get()), c.amount != nullptr);
-        if (c.amount) EXPECT_EQ(display.m_textAmount->GetText(), c.amount);
+        if (c.amount) { EXPECT_EQ(display.m_textAmount->GetText(), c.amount); }
         EXPECT_EQ(Shown(display.m_textName.Get()), c.name != nullptr);
-        if (c.name) EXPECT_EQ(display.m_textName->GetText(), c.name);
+        if (c.name) { EXPECT_EQ(display.m_textName->GetText(), c.name); }
 
         const float closeTime = popup->m_closeTime;
         Engine().RunFrames(static_cast<int>(closeTime * 60) - 5);
