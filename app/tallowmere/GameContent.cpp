@@ -15,6 +15,7 @@
 #include "game/economy/EconomyContent.h"
 #include "game/flow/FlowContent.h"
 #include "save/manager/SaveManagerContent.h"
+#include "ui/debug/DebugContent.h"
 #include "ui/framework/UIFrameworkComponents.h"
 #include "ui/game/UIGameComponents.h"
 
@@ -42,6 +43,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     RegisterAdsContent(content);
     RegisterSaveManagerContent(content);
     components.Register<FrameRateCounter>("FrameRateCounter");
+    RegisterDebugComponents(components);
 }
 
 std::filesystem::path ShippedContentFolder() { return TALLOWMERE_CONTENT_DIR; }
