@@ -14,6 +14,7 @@
 #include "game/debug/FrameRateCounter.h"
 #include "game/economy/EconomyContent.h"
 #include "game/flow/FlowContent.h"
+#include "game/skins/SkinsContent.h"
 #include "save/manager/SaveManagerContent.h"
 #include "ui/debug/DebugContent.h"
 #include "ui/framework/UIFrameworkComponents.h"
@@ -40,6 +41,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     RegisterFlowContent(content);
     RegisterCharactersContent(content);
     RegisterEconomyContent(content);
+    RegisterSkinsContent(content);
     RegisterAdsContent(content);
     RegisterSaveManagerContent(content);
     components.Register<FrameRateCounter>("FrameRateCounter");
