@@ -38,6 +38,10 @@ void MinionInput::Describe(engine::Fields<MinionInput>& f) {
 
 void MinionInput::Create(LootMiner& lootMiner) { m_lootMiner = &lootMiner; }
 
+LootMiner* MinionInput::GetLootMiner() const { return m_lootMiner.Get(); }
+
+LootHolder* MinionInput::Holder() const { return m_lootHolder.Get(); }
+
 int MinionInput::MinionLootValueAdd() const {
     const LootMiner* miner = m_lootMiner.Get();
     return miner ? miner->CurrentLevel().m_minionLootValueAdd : 0;

@@ -41,7 +41,7 @@ public:
 
     // --- binding: the camp sets itself right after creating the minion.
     void Create(LootMiner& lootMiner);
-    LootMiner* GetLootMiner() const { return m_lootMiner.Get(); }
+    LootMiner* GetLootMiner() const;
 
     // --- ICharacterInput, IMinionInput, IMinionLootSource
     engine::Vector2 GetInputVector() const override { return {m_dir.x, m_dir.z}; }
@@ -53,7 +53,7 @@ public:
     bool HasTarget() const { return m_targetPosValid; }
     const engine::Vector3& TargetPos() const { return m_targetPos; }
     bool IsWaiting() const { return m_waitTimer.State() == TimerState::Running; }
-    LootHolder* Holder() const { return m_lootHolder.Get(); }
+    LootHolder* Holder() const;
     // Plans towards goal (at the minion's own height); on success the goal is followed and `pause` follows it.
     bool SetTargetPosition(const engine::Vector3& goal, float pause);
     void ClearTarget();
