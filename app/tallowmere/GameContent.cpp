@@ -16,6 +16,7 @@
 #include "game/flow/FlowContent.h"
 #include "game/skins/SkinsContent.h"
 #include "save/manager/SaveManagerContent.h"
+#include "ui/debug/DebugContent.h"
 #include "ui/framework/UIFrameworkComponents.h"
 #include "ui/game/UIGameComponents.h"
 
@@ -44,6 +45,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     RegisterAdsContent(content);
     RegisterSaveManagerContent(content);
     components.Register<FrameRateCounter>("FrameRateCounter");
+    RegisterDebugComponents(components);
 }
 
 std::filesystem::path ShippedContentFolder() { return TALLOWMERE_CONTENT_DIR; }
