@@ -21,6 +21,9 @@
 #include "ui/game/UIChest.h"
 #include "ui/game/UIChestRoom.h"
 #include "ui/game/UIDeath.h"
+#include "ui/game/UIFarmDisplay.h"
+#include "ui/game/UIFarmTool.h"
+#include "ui/game/UIFarmToolSelection.h"
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UIIdleGold.h"
 #include "ui/game/UIIdleGoldConfirmation.h"
@@ -58,6 +61,9 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIGetBuff>("UIGetBuff");
     components.Register<UIRVGetBuff>("UIRVGetBuff");
     components.Register<UIDeath>("UIDeath");
+    components.Register<UIFarmTool>("UIFarmTool");
+    components.Register<UIFarmToolSelection>("UIFarmToolSelection");
+    components.Register<UIFarmDisplay>("UIFarmDisplay");
     components.Register<DungeonDisplay>("DungeonDisplay");
     components.Register<UILevelElement>("UILevelElement");
     components.Register<UILevelSelection>("UILevelSelection");
