@@ -95,39 +95,48 @@ int Run(const game::CommandLine& options) {
         if (options.allocCauses > 0) engine::RecordAllocationCauses(report.NextFrameSteady());
         return !s_signals;
     };
+    // After the run, whatever ended it. In a browser the loop outlives this function and calls it from its last
+    // frame.
+    const auto finish = [&]() -> int {
+        // The picture is of one more frame after the run, whatever ended it.
+        if (!options.screenshot.empty() && render && window) {
+            render->RequestCapture(engine.GetTime().FrameCount() + 1);
+            engine.Frame();
+        }
+        if (options.allocCauses > 0) engine::WriteAllocationCauses(stderr, options.allocCauses);
+        session.Quit();
+
+        if (!options.screenshot.empty()) {
+            const engine::Image2D* image = render ? render->LastCapture() : nullptr;
+            if (!image) {
+                engine::Log::Warning("tallowmere: no frame was captured for {}", options.screenshot);
+            } else if (!engine::SavePng(*image, options.screenshot)) {
+                return 1;
+            }
+        }
+        std::printf("frames=%lld objects=%zu state=%s level=%d events=%llu%s\n",
+                    static_cast<long long>(engine.GetTime().FrameCount()), engine.GetWorld().ObjectCount(),
+                    StateName(game::GameManager::State()), game::GameManager::CurrentLevelIndex(),
+                    static_cast<unsigned long long>(game::EventManager::DeliveredCount()), report.Summary().c_str());
+        return 0;
+    };
+
+    int exitCode = 0;
     if (window) {
         // A run of a set number of frames is a recording: every frame stays 1/60 s of game and "real" time however
         // fast the machine draws, so the same seed gives the same pictures.
         engine::DesktopLoop(engine, *window).Run({.maxFrames = frames,
                                                   .fixedDelta = options.frames ? engine.Options().frameDelta : 0.f,
-                                                  .afterFrame = afterFrame});
+                                                  .afterFrame = afterFrame,
+                                                  .finished = [&](int) { exitCode = finish(); }});
     } else {
         for (int run = 0; !engine.QuitRequested() && (frames == 0 || run < frames); ++run) {
             engine.Frame();
             if (!afterFrame()) break;
         }
+        exitCode = finish();
     }
-    // The picture is of one more frame after the run, whatever ended it.
-    if (!options.screenshot.empty() && render && window) {
-        render->RequestCapture(engine.GetTime().FrameCount() + 1);
-        engine.Frame();
-    }
-    if (options.allocCauses > 0) engine::WriteAllocationCauses(stderr, options.allocCauses);
-    session.Quit();
-
-    if (!options.screenshot.empty()) {
-        const engine::Image2D* image = render ? render->LastCapture() : nullptr;
-        if (!image) {
-            engine::Log::Warning("tallowmere: no frame was captured for {}", options.screenshot);
-        } else if (!engine::SavePng(*image, options.screenshot)) {
-            return 1;
-        }
-    }
-    std::printf("frames=%lld objects=%zu state=%s level=%d events=%llu%s\n",
-                static_cast<long long>(engine.GetTime().FrameCount()), engine.GetWorld().ObjectCount(),
-                StateName(game::GameManager::State()), game::GameManager::CurrentLevelIndex(),
-                static_cast<unsigned long long>(game::EventManager::DeliveredCount()), report.Summary().c_str());
-    return 0;
+    return exitCode;
 }
 
 }  // namespace
