@@ -13,6 +13,8 @@ function(tallowmere_web_page target)
         "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
         -sALLOW_MEMORY_GROWTH=1
         -sINITIAL_MEMORY=134217728
-        -sEXPORTED_RUNTIME_METHODS=FS)
+        -sEXPORTED_RUNTIME_METHODS=FS
+        -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl-audio-functions.json   # what SDL2's audio calls
+        -sMINIFY_HTML=0)   # Debian's emscripten lacks the htmlmin it would run
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js)
 endfunction()

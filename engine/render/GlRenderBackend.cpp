@@ -527,7 +527,8 @@ struct GlRenderBackend::Gl {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const auto bytes = static_cast<GLsizeiptr>(f.instances.size() * sizeof(MeshInstance));
         glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);   // orphan last frame's copy
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, f.instances.data());
+        // WebGL 2 reads a length of 0 as "everything from there on".
+        if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, f.instances.data());
     }
 
     // False when there is nothing to draw into it (the lit pass then skips the lookups).

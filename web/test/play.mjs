@@ -38,7 +38,10 @@ try {
   page.on("pageerror", (error) => errors.push(String(error)));
   const started = Date.now();
   await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => window.tallowmere && window.tallowmere.interactiveMs, { timeout: 60000 });
+  const stopped = () => page.evaluate(() => window.tallowmere.stopped);
+  await page.waitForFunction(() => window.tallowmere && (window.tallowmere.interactiveMs || window.tallowmere.stopped),
+                             { timeout: 60000 });
+  if (await stopped()) throw new Error(await stopped());
   const interactiveMs = await page.evaluate(() => window.tallowmere.interactiveMs);
   // Frame time while the game plays: the browser's animation frames over ten seconds.
   const frameMs = await page.evaluate(() => new Promise((done) => {
@@ -51,7 +54,9 @@ try {
     };
     requestAnimationFrame(step);
   }));
-  await page.waitForFunction(() => window.tallowmere.ended, { timeout: kTimeoutMs, polling: 500 });
+  await page.waitForFunction(() => window.tallowmere.ended || window.tallowmere.stopped,
+                             { timeout: kTimeoutMs, polling: 500 });
+  if (await stopped()) throw new Error(await stopped());
   const ended = await page.evaluate(() => window.tallowmere.ended);
   // The save the game wrote on quitting, as IndexedDB holds it once the page has copied it out.
   await page.waitForFunction(() => window.tallowmere.saves > 0, { timeout: 30000 }).catch(() => {});
