@@ -7,12 +7,9 @@
 //     others), and the first open after the start-up. Windowed when a display exists (run under xvfb-run for
 //     llvmpipe), else headless. The card is made and drawn unseen during the start-up, so its first open does not
 //     pay for building its texts or for the renderer meeting it.
-#include "app/tallowmere/GameSession.h"
-#include "bench/BenchTempFolder.h"
+#include "bench/BenchGameSession.h"
 #include "engine/app/allocation/AllocationCounter.h"
 #include "engine/log/Log.h"
-#include "engine/scene/ProcessState.h"
-#include "engine/scene/Tags.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameServices.h"
@@ -32,22 +29,14 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-std::unique_ptr<game::GameSession> StartedSession(const BenchTempFolder& data, engine::Window* window) {
-    engine::Log::SetPrinting(false);
-    engine::Layers::ResetToDefaults();
-    engine::ProcessState::ResetAll();
-    game::CommandLine options;
-    options.headless = window == nullptr;
-    options.frames = 1'000'000;   // the simulated clock, also in a window
-    options.fastBoot = true;
-    options.consent = "accept";
-    options.adsInitDelay = 0;
-    options.adLoadLatency = 0.1f;
-    options.adLength = 3600;
-    options.dataDir = data.path.string();
-    auto session = std::make_unique<game::GameSession>(options, window);
-    if (!session->Start()) return nullptr;
-    engine::Engine& engine = session->GetEngine();
+// Starts the game on `run` and waits until every ad has loaded and the banner shows.
+bool StartWithAdsLoaded(BenchGameSession& run, engine::Window* window) {
+    run.options.headless = window == nullptr;
+    run.options.frames = 1'000'000;   // the simulated clock, also in a window
+    run.options.adLoadLatency = 0.1f;
+    run.options.adLength = 3600;
+    if (!run.Open(window)) return false;
+    engine::Engine& engine = run.Engine();
     // Frames as the game's loop runs them, the swap included.
     const auto frame = [&] {
         if (window) window->PumpEvents(engine);
@@ -65,17 +54,16 @@ std::unique_ptr<game::GameSession> StartedSession(const BenchTempFolder& data, e
         const game::IAdMediationManager* ads = game::GameManager::Ads();
         engine::Log::Error("bench: state {} ads {} banner {}", static_cast<int>(game::GameManager::State()),
                            ads ? static_cast<int>(ads->State()) : -1, ads && ads->IsShowingBanner());
-        return nullptr;
+        return false;
     }
     for (int i = 0; i < 60; ++i) frame();
-    return session;
+    return true;
 }
 
 void BM_AdStepAndPacer(benchmark::State& state) {
     const bool adOnScreen = state.range(0) == 1;
-    BenchTempFolder data;
-    auto session = StartedSession(data, nullptr);
-    if (!session) {
+    BenchGameSession run;
+    if (!StartWithAdsLoaded(run, nullptr)) {
         state.SkipWithError("the game did not start with its ads loaded");
         return;
     }
@@ -84,7 +72,7 @@ void BM_AdStepAndPacer(benchmark::State& state) {
     sdk::LocalAdMediationSdk& network = sdk::SdkServices::Find()->LocalAds();
     if (adOnScreen) {
         game::GameManager::Ads()->ShowAd(game::GameConstants::adIdInterstitial, "inter_bench");
-        session->GetEngine().RunFrames(10);
+        run.Engine().RunFrames(10);
         if (network.ShowingAdUnit().empty()) {
             state.SkipWithError("no interstitial came on screen");
             return;
@@ -115,7 +103,6 @@ void BM_AdStepAndPacer(benchmark::State& state) {
 BENCHMARK(BM_AdStepAndPacer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_AdCardOpenClose(benchmark::State& state) {
-    BenchTempFolder data;
     std::unique_ptr<engine::Window> window;
     if (std::getenv("DISPLAY")) {
         engine::WindowOptions options;
@@ -123,12 +110,12 @@ void BM_AdCardOpenClose(benchmark::State& state) {
         window = engine::Window::Create(options);
     }
     const bool windowed = window != nullptr;
-    auto session = StartedSession(data, window.get());
-    if (!session) {
+    BenchGameSession run;   // after the window: the session is gone before the window closes
+    if (!StartWithAdsLoaded(run, window.get())) {
         state.SkipWithError("the game did not start with its ads loaded");
         return;
     }
-    engine::Engine& engine = session->GetEngine();
+    engine::Engine& engine = run.Engine();
     sdk::LocalAdView* view = sdk::SdkServices::Find()->AdView();
     if (!view) {
         state.SkipWithError("the run has no ad view");

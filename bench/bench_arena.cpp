@@ -1,14 +1,10 @@
 // An arena frame under load, headless on the shipped content: arena 0 with 50 goblins chasing the player along
 // the navmesh while the player walks a circle (so their plans keep going stale), physics included. Reports the
 // time per frame and the most path plans any frame made (the planning ration caps it).
-#include "app/tallowmere/GameSession.h"
-#include "bench/BenchTempFolder.h"
+#include "bench/BenchGameSession.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
-#include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/ProcessState.h"
-#include "engine/scene/Tags.h"
 #include "engine/scene/Transform.h"
 #include "game/characters/CharacterInteractionTrigger.h"
 #include "game/characters/CharacterStatus.h"
@@ -31,20 +27,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kEnemies = 50;
 
 void BM_ArenaFrameWithFiftyChasers(benchmark::State& state) {
-    engine::Log::SetPrinting(false);
-    BenchTempFolder data;
-    game::CommandLine options;
-    options.headless = true;
-    options.fastBoot = true;
-    options.consent = "accept";
-    options.adsInitDelay = 0;
-    options.dataDir = data.path.string();
-    engine::Layers::ResetToDefaults();
-    engine::ProcessState::ResetAll();
-    game::GameSession session(options);
-    if (!session.Start()) return state.SkipWithError("content did not load");
-    engine::Engine& engine = session.GetEngine();
-    if (!engine.RunUntil([] { return game::GameManager::IsInitialized(); }, 3000)) return state.SkipWithError("no start");
+    BenchGameSession run;
+    if (!run.Open()) return state.SkipWithError("content did not load");
+    engine::Engine& engine = run.Engine();
+    if (!run.WaitForGame()) return state.SkipWithError("no start");
     game::GameManager::Instance()->SwitchLevel(game::LevelType::Dungeon, 0, "", false);
     engine.RunUntil([] { return !game::GameManager::Instance()->IsSwitchingLevel(); }, 600);
     game::LevelManager* level = game::LevelManager::Instance();

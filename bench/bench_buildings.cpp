@@ -1,11 +1,7 @@
 // Opening the building window of the first world's main building, headless on the shipped content: the first
 // opening (the window is made from its template) and later ones (the kept window shown again). Only the opening
 // call is timed; closing and the frames between run outside the clock.
-#include "app/tallowmere/GameSession.h"
-#include "bench/BenchTempFolder.h"
-#include "engine/log/Log.h"
-#include "engine/scene/ProcessState.h"
-#include "engine/scene/Tags.h"
+#include "bench/BenchGameSession.h"
 #include "engine/scene/Transform.h"
 #include "game/economy/BuildingTrigger.h"
 #include "game/flow/GameManager.h"
@@ -16,32 +12,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct BuildingBench {
-    BenchTempFolder data;
-    std::unique_ptr<game::GameSession> session;
+struct BuildingBench : BenchGameSession {
     game::BuildingTrigger* hall = nullptr;
 
-    bool Start() {
-        engine::Log::SetPrinting(false);
-        game::CommandLine options;
-        options.headless = true;
-        options.fastBoot = true;
-        options.consent = "accept";
-        options.adsInitDelay = 0;
-        options.dataDir = data.path.string();
-        engine::Layers::ResetToDefaults();
-        engine::ProcessState::ResetAll();
-        session = std::make_unique<game::GameSession>(options);
-        if (!session->Start()) return false;
-        engine::Engine& engine = session->GetEngine();
-        if (!engine.RunUntil([] { return game::GameManager::IsInitialized(); }, 3000)) return false;
-        engine.RunFrames(30);
+    bool StartWithHall() {
+        if (!BenchGameSession::Start(30)) return false;
         engine::Transform* found = game::LevelManager::Instance()->GetTransform().Find("MainHall");
         hall = found ? found->GetGameObject().GetComponent<game::BuildingTrigger>() : nullptr;
         return hall != nullptr;
@@ -54,7 +34,7 @@ struct BuildingBench {
     void Close() {
         game::GameUIManager* manager = game::GameUIManager::Instance();
         if (game::UINpcBuilding* window = manager->NpcBuildingWindow()) manager->DeactivateUIElement(window);
-        session->GetEngine().RunFrames(60);   // the closing animation ends
+        Engine().RunFrames(60);   // the closing animation ends
     }
 };
 
@@ -62,7 +42,7 @@ void BM_OpenBuildingWindowFirstTime(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         BuildingBench bench;
-        if (!bench.Start()) return state.SkipWithError("no game with a main building");
+        if (!bench.StartWithHall()) return state.SkipWithError("no game with a main building");
         state.ResumeTiming();
         state.SetIterationTime(bench.OpenMs() / 1000.0);
     }
@@ -71,7 +51,7 @@ BENCHMARK(BM_OpenBuildingWindowFirstTime)->UseManualTime()->Iterations(5)->Unit(
 
 void BM_OpenBuildingWindowAgain(benchmark::State& state) {
     BuildingBench bench;
-    if (!bench.Start()) return state.SkipWithError("no game with a main building");
+    if (!bench.StartWithHall()) return state.SkipWithError("no game with a main building");
     bench.OpenMs();
     bench.Close();
     for (auto _ : state) {

@@ -4,59 +4,33 @@
 //   - a level switch into a 500-object level and back: the frame time of the switch's frames (its waits are
 //     frames of their own), reported as the longest frame and the sum of the frames that do the work, for first
 //     visits (the bake cache emptied, so the navmesh is baked) and for visits that take the cached bake.
-#include "app/tallowmere/GameSession.h"
-#include "bench/BenchTempFolder.h"
+#include "bench/BenchGameSession.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/log/Log.h"
 #include "engine/navigation/NavigationSystem.h"
-#include "engine/scene/ProcessState.h"
-#include "engine/scene/Tags.h"
 #include "game/flow/GameManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-game::CommandLine Options(const fs::path& data) {
-    game::CommandLine options;
-    options.headless = true;
-    options.fastBoot = true;
-    options.consent = "accept";
-    options.adsInitDelay = 0;
-    options.dataDir = data.string();
-    return options;
-}
-
-std::unique_ptr<game::GameSession> NewSession(const fs::path& data) {
-    engine::Layers::ResetToDefaults();
-    engine::ProcessState::ResetAll();
-    auto session = std::make_unique<game::GameSession>(Options(data));
-    if (!session->Start()) return nullptr;
-    return session;
-}
-
 void BM_StartupToLevelZero(benchmark::State& state) {
-    engine::Log::SetPrinting(false);
     for (auto _ : state) {
-        BenchTempFolder data;
+        BenchGameSession run;
         const Clock::time_point start = Clock::now();
-        auto session = NewSession(data.path);
-        if (!session) {
+        if (!run.Open()) {
             state.SkipWithError("content did not load");
             return;
         }
         int frames = 0;
         while (!game::GameManager::CurrentLevel() && frames < 10'000) {
-            session->GetEngine().Frame();
+            run.Engine().Frame();
             ++frames;
         }
-        session->GetEngine().Frame();   // level 0's first frame
+        run.Engine().Frame();   // level 0's first frame
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         state.counters["frames"] = frames + 1;
     }
@@ -118,14 +92,12 @@ SwitchTimes RunSwitch(engine::Engine& engine, game::GameManager& manager, int ta
 }
 
 void BM_LevelSwitch500(benchmark::State& state) {
-    engine::Log::SetPrinting(false);
-    BenchTempFolder data;
-    auto session = NewSession(data.path);
-    if (!session) {
+    BenchGameSession run;
+    if (!run.Open()) {
         state.SkipWithError("content did not load");
         return;
     }
-    engine::Engine& engine = session->GetEngine();
+    engine::Engine& engine = run.Engine();
     if (auto error = engine.Content().AddSource("levels/bench_big", "levels/bench_big.json", BigLevel())) {
         state.SkipWithError(error->what());
         return;

@@ -4,14 +4,10 @@
 //   - offline catch-up: 100 miners restored from a record saved 30 days ago (what the level load does for each);
 //   - opening an NPC window: the player entering the sawmill's zone, the first time (the window is made) and
 //     again after it closed (the window is reused).
-#include "app/tallowmere/GameSession.h"
-#include "bench/BenchTempFolder.h"
+#include "bench/BenchGameSession.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
-#include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/ProcessState.h"
-#include "engine/scene/Tags.h"
 #include "game/economy/LootMiner.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -21,33 +17,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct LevelZero {
-    BenchTempFolder data;
-    std::unique_ptr<game::GameSession> session;
-
-    bool Start() {
-        engine::Log::SetPrinting(false);
-        engine::Layers::ResetToDefaults();
-        engine::ProcessState::ResetAll();
-        game::CommandLine options;
-        options.headless = true;
-        options.fastBoot = true;
-        options.consent = "accept";
-        options.adsInitDelay = 0;
-        options.dataDir = data.path.string();
-        session = std::make_unique<game::GameSession>(options);
-        if (!session->Start()) return false;
-        for (int frame = 0; frame < 10'000 && !game::GameManager::IsInitialized(); ++frame) session->GetEngine().Frame();
-        return game::GameManager::IsInitialized();
-    }
-    engine::Engine& Engine() { return session->GetEngine(); }
+struct LevelZero : BenchGameSession {
     engine::GameObject& Level() { return game::GameManager::CurrentLevel()->GetGameObject(); }
 
     // Copies of the shipped sawmill in a grid away from the play area, every other one picking up by itself.

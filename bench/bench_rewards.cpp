@@ -3,12 +3,8 @@
 // window with its data and runs the frame in which it shows (open_ms: the call and that frame, less the median of
 // the frames around it); the window is then closed and left to finish closing. first_open_ms is the first
 // iteration, reopen_ms the median of the others.
-#include "app/tallowmere/GameSession.h"
-#include "bench/BenchTempFolder.h"
-#include "engine/log/Log.h"
+#include "bench/BenchGameSession.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/ProcessState.h"
-#include "engine/scene/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
 #include "ui/game/GameUIManager.h"
@@ -29,23 +25,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-std::unique_ptr<game::GameSession> StartedRewardsSession(const BenchTempFolder& data) {
-    engine::Log::SetPrinting(false);
-    engine::Layers::ResetToDefaults();
-    engine::ProcessState::ResetAll();
-    game::CommandLine options;
-    options.headless = true;
-    options.fastBoot = true;
-    options.consent = "accept";
-    options.adsInitDelay = 0;
-    options.dataDir = data.path.string();
-    auto session = std::make_unique<game::GameSession>(options);
-    if (!session->Start()) return nullptr;
-    if (!session->GetEngine().RunUntil([] { return game::GameManager::IsInitialized(); }, 3000)) return nullptr;
-    session->GetEngine().RunFrames(120);
-    return session;
-}
 
 // Opens the window of the kind and returns it (null when it did not open).
 game::UIElement* OpenRewardWindow(int kind) {
@@ -78,13 +57,12 @@ game::UIElement* OpenRewardWindow(int kind) {
 }
 
 void BM_RewardWindowOpen(benchmark::State& state) {
-    BenchTempFolder data;
-    auto session = StartedRewardsSession(data);
-    if (!session) {
+    BenchGameSession run;
+    if (!run.Start(120)) {
         state.SkipWithError("the game did not start");
         return;
     }
-    engine::Engine& engine = session->GetEngine();
+    engine::Engine& engine = run.Engine();
     game::GameUIManager& ui = *game::GameUIManager::Instance();
     const auto timedFrame = [&] {
         const Clock::time_point start = Clock::now();

@@ -7,18 +7,14 @@
 // render phase) and update (the rest: fixed-step and frame hooks of every component, routines, late systems,
 // end-of-frame work); allocs_per_frame: operator new calls in the timed frames (the warm-up frames excluded);
 // resources: at the end, the same as resources_at_start (after the warm-up).
-#include "app/tallowmere/GameSession.h"
-#include "bench/BenchTempFolder.h"
+#include "bench/BenchGameSession.h"
 #include "core/ObjectPool.h"
 #include "engine/app/allocation/AllocationCounter.h"
 #include "engine/app/EngineSystem.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
-#include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/ProcessState.h"
-#include "engine/scene/Tags.h"
 #include "game/economy/Loot.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -26,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 
 namespace {
 
@@ -83,22 +78,12 @@ std::string TreeJson() {
 }
 
 void BM_SliceFrame(benchmark::State& state) {
-    engine::Log::SetPrinting(false);
-    BenchTempFolder data;
-    engine::Layers::ResetToDefaults();
-    engine::ProcessState::ResetAll();
-    game::CommandLine options;
-    options.headless = true;
-    options.fastBoot = true;
-    options.consent = "accept";
-    options.adsInitDelay = 0;
-    options.dataDir = data.path.string();
-    game::GameSession session(options);
-    if (!session.Start()) {
+    BenchGameSession run;
+    if (!run.Open()) {
         state.SkipWithError("content did not load");
         return;
     }
-    engine::Engine& engine = session.GetEngine();
+    engine::Engine& engine = run.Engine();
     for (const auto& [name, json] : kContent) engine.Content().AddSource(name, std::string(name) + ".json", json);
     engine.Content().AddSource("bench/tree", "bench/tree.json", TreeJson());
     if (auto error = engine.Content().CompileAll()) {

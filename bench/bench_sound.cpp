@@ -5,6 +5,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/GameAudio.h"
+#include "engine/app/allocation/AllocationCounter.h"
 #include "engine/app/Engine.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/audio/Audio.h"
@@ -15,26 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <optional>
 #include <sstream>
-
-namespace {
-std::atomic<int64_t> g_allocations {0};
-std::atomic<bool> g_counting {false};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace game {
 namespace {
@@ -90,14 +75,13 @@ template <class Play> void RunPlays(benchmark::State& state, SoundWorld& world, 
     int64_t plays = 0;
     bool warm = false;
     for (auto _ : state) {
-        g_allocations = 0;
-        g_counting = true;
+        const uint64_t before = engine::AllocationCount();
         for (int i = 0; i < kBatch; ++i) {
             if (!play()) state.SkipWithError("a play was refused");
         }
-        g_counting = false;
+        const uint64_t made = engine::AllocationCount() - before;
         if (warm) {
-            allocations += g_allocations;
+            allocations += static_cast<int64_t>(made);
             plays += kBatch;
         }
         warm = true;

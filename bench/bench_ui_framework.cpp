@@ -3,6 +3,7 @@
 // cycle is timed (the engine's whole frame: hooks, animation, layout and draw list); allocations are counted
 // from the third open on.
 #include "engine/app/Engine.h"
+#include "engine/app/allocation/AllocationCounter.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
 #include "engine/input/Input.h"
@@ -17,22 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
-
-namespace {
-std::atomic<long long> g_allocations {0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace game {
 namespace {
@@ -128,9 +114,9 @@ void BM_OpenAndCloseTenStepWindow(benchmark::State& state) {
     long long frames = 0, transitionFrames = 0, allocations = 0, transitionAllocations = 0;
     int elements = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const uint64_t before = engine::AllocationCount();
         const bool transition = scene.Frame();
-        const long long made = g_allocations.load(std::memory_order_relaxed) - before;
+        const auto made = static_cast<long long>(engine::AllocationCount() - before);
         allocations += made;
         ++frames;
         if (transition) {

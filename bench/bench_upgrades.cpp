@@ -4,13 +4,9 @@
 //   - the per-frame work of the experience bar and the upgrade button's badge, and of the open window, when nothing
 //     changes: allocs_per_step counts operator new calls in the timed steps. (The HUD's own step is left out: run
 //     back to back, each call moves its buff-offer timer by a frame and opens the offer.)
-#include "app/tallowmere/GameSession.h"
-#include "bench/BenchTempFolder.h"
+#include "bench/BenchGameSession.h"
 #include "engine/app/allocation/AllocationCounter.h"
-#include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/ProcessState.h"
-#include "engine/scene/Tags.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameManager.h"
 #include "ui/game/GameUIManager.h"
@@ -32,23 +28,6 @@ double MillisecondsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-std::unique_ptr<game::GameSession> StartedGame(const BenchTempFolder& data) {
-    engine::Log::SetPrinting(false);
-    engine::Layers::ResetToDefaults();
-    engine::ProcessState::ResetAll();
-    game::CommandLine options;
-    options.headless = true;
-    options.fastBoot = true;
-    options.consent = "accept";
-    options.adsInitDelay = 0;
-    options.dataDir = data.path.string();
-    auto session = std::make_unique<game::GameSession>(options);
-    if (!session->Start()) return nullptr;
-    if (!session->GetEngine().RunUntil([] { return game::GameManager::IsInitialized(); }, 3000)) return nullptr;
-    session->GetEngine().RunFrames(120);
-    return session;
-}
-
 game::UINpcPlayerUpgrade* OpenUpgradeWindow() {
     game::HUD::Instance()->m_buttonPlayerUpgrade->Press();
     for (game::UIElement* element : game::GameUIManager::Instance()->GetAllUIElements(game::LayerNumber(game::UILayer::Default))) {
@@ -60,13 +39,12 @@ game::UINpcPlayerUpgrade* OpenUpgradeWindow() {
 void BM_UpgradeWindowOpen(benchmark::State& state) {
     double reopen = 0, firstFrame = 0;
     for (auto _ : state) {
-        BenchTempFolder data;
-        auto session = StartedGame(data);
-        if (!session || !game::HUD::Instance() || !game::HUD::Instance()->m_buttonPlayerUpgrade) {
+        BenchGameSession run;
+        if (!run.Start(120) || !game::HUD::Instance() || !game::HUD::Instance()->m_buttonPlayerUpgrade) {
             state.SkipWithError("the game did not start with its HUD");
             return;
         }
-        engine::Engine& engine = session->GetEngine();
+        engine::Engine& engine = run.Engine();
         Clock::time_point start = Clock::now();
         game::UINpcPlayerUpgrade* window = OpenUpgradeWindow();
         state.SetIterationTime(MillisecondsSince(start) / 1000.0);
@@ -91,18 +69,18 @@ BENCHMARK(BM_UpgradeWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 // Arg 0: the bar and the badge; arg 1: the open window as well.
 void BM_IdleHudStep(benchmark::State& state) {
-    BenchTempFolder data;
-    auto session = StartedGame(data);
+    BenchGameSession run;
+    const bool started = run.Start(120);
     game::UIPlayerExpBar* bar = game::UIPlayerExpBar::Instance();
     game::HUD* hud = game::HUD::Instance();
     game::UINotification* badge =
         hud && hud->m_buttonPlayerUpgrade ? hud->m_buttonPlayerUpgrade->GetComponent<game::UINotification>() : nullptr;
-    if (!session || !bar || !hud || !badge) {
+    if (!started || !bar || !hud || !badge) {
         state.SkipWithError("the game did not start with its bar and badge");
         return;
     }
     game::UINpcPlayerUpgrade* window = state.range(0) == 1 ? OpenUpgradeWindow() : nullptr;
-    session->GetEngine().RunFrames(60);
+    run.Engine().RunFrames(60);
     auto step = [&] {
         bar->Update();
         badge->Update();

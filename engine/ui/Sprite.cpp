@@ -158,7 +158,7 @@ void RasteriseShapes(const std::vector<SpriteShape>& shapes, int width, int heig
     height = std::clamp(height, 1, kMaxSpritePixels);
     std::vector<Vector4> premultiplied(static_cast<size_t>(width) * height, Vector4(0.f));
     for (const SpriteShape& s : shapes) {
-        float fx0, fy0, fx1, fy1;
+        float fx0 = 0.f, fy0 = 0.f, fx1 = 0.f, fy1 = 0.f;   // an unknown kind stays an empty box and is skipped
         ShapeBounds(s, fx0, fy0, fx1, fy1);
         if (!(fx0 < fx1) || !(fy0 < fy1)) continue;   // also NaN
         const int x0 = std::max(0, static_cast<int>(std::floor(std::max(fx0, -1.f))));
