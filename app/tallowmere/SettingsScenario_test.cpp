@@ -13,7 +13,9 @@
 #include "engine/time/Time.h"
 #include "game/flow/GameManager.h"
 #include "save/SaveDataFunctions.h"
+#include "ui/framework/UIConsentWindow.h"
 #include "ui/game/HUD.h"
+#include "ui/game/NoInternetLabel.h"
 #include "ui/game/UISettings.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +86,8 @@ protected:
     fs::path SaveFile() const { return m_root / "data" / "Tallowmere.dat"; }
 
     static bool OverlayShown(const engine::Ref<engine::GameObject>& icon) {
-        return icon && icon->GetComponent<engine::Image>()->GetColor().a > 0.5f;
+        const engine::Image* overlay = icon ? icon->GetComponent<engine::Image>() : nullptr;
+        return overlay && overlay->Enabled() && overlay->GetColor().a > 0.5f;
     }
 
     engine::ScriptedInputSource* m_finger = nullptr;
@@ -160,7 +163,9 @@ TEST_F(SettingsScenario, ClosingWithoutAChangeWritesNoSaveFile) {
     Engine().RunFrames(30);
     EXPECT_NE(engine::Time::Current().TimeScale(), 0.f);
     EXPECT_EQ(fs::exists(SaveFile()), existed);
-    if (existed) EXPECT_EQ(fs::last_write_time(SaveFile()), writtenAt);
+    if (existed) {
+        EXPECT_EQ(fs::last_write_time(SaveFile()), writtenAt);
+    }
 
     window = OpenSettings();
     ASSERT_NE(window, nullptr);
@@ -170,6 +175,44 @@ TEST_F(SettingsScenario, ClosingWithoutAChangeWritesNoSaveFile) {
     const std::optional<SaveData> saved = SaveDataFunctions::Load(SaveFile());
     ASSERT_TRUE(saved.has_value()) << "a changed switch is written when the window closes";
     EXPECT_FALSE(saved->m_settings.musicOn);
+}
+
+// The consent dialogs reopen from the window: the GDPR dialog asks again, takes the new answer and gives its
+// button back; the consent-management page cannot load offline, which leaves the refusal as it was and floats the
+// no-connection label up until it has faded out.
+TEST_F(SettingsScenario, TheConsentDialogsReopenAndTheManagementPageNeedsTheInternet) {
+    LaunchToPlay();
+    sdk::IConsentManager& consent = m_session->Services().Consent();
+    ASSERT_TRUE(consent.HasGdprConsent());
+    UISettings* window = OpenSettings();
+    ASSERT_NE(window, nullptr);
+    engine::Button& privacy = *window->m_buttonPrivacyPolicy.Get();
+    engine::Button& cmp = *window->cmpButton.Get();
+    NoInternetLabel& label = *window->cmpNoInternetLabel.Get();
+    ASSERT_TRUE(cmp.GetGameObject().ActiveSelf()) << "offered once the player has answered";
+    EXPECT_FALSE(label.IsVisible());
+
+    Tap(privacy);
+    EXPECT_FALSE(privacy.IsInteractable()) << "while the dialog is asked";
+    UIConsentWindow* dialog = nullptr;
+    ASSERT_TRUE(Engine().RunUntil([&] {
+        dialog = Engine().GetWorld().FindObjectOfType<UIConsentWindow>();
+        return dialog && dialog->IsWaitingForAnswer() && !dialog->IsPlayingAnimation();
+    }, 60)) << "the consent window opens again";
+    Tap(*dialog->m_buttonDecline.Get());
+    ASSERT_TRUE(Engine().RunUntil([&] { return privacy.IsInteractable(); }, 60));
+    EXPECT_FALSE(consent.HasGdprConsent()) << "the new answer counts";
+    EXPECT_FALSE(label.IsVisible()) << "only the management page shows the label";
+
+    ASSERT_TRUE(Engine().RunUntil([&] { return !dialog->GetGameObject().ActiveInHierarchy(); }, 60));
+    engine::Platform::Find()->Network().SetOverride(false);
+    Tap(cmp);
+    ASSERT_TRUE(Engine().RunUntil([&] { return cmp.IsInteractable(); }, 60));
+    EXPECT_TRUE(label.IsVisible()) << "no GDPR consent after the page: it could not load";
+    Engine().RunFrames(15);
+    EXPECT_GT(label.Label->GetColor().a, 0.5f) << "shown while it rises";
+    ASSERT_TRUE(Engine().RunUntil([&] { return !label.IsVisible(); }, 5 * 60)) << "it fades out by itself";
+    EXPECT_EQ(label.Label->GetColor().a, 0.f);
 }
 
 }  // namespace

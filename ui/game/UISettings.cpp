@@ -17,10 +17,11 @@ namespace game {
 
 namespace {
 
-// The crossed-out overlay on a switch's icon: clear while the switch is on.
+// The crossed-out overlay on a switch's icon: not drawn while the switch is on. Switched rather than faded, since
+// the window's animation fades every graphic from the colour it had when the window first opened.
 void ShowSwitchOverlay(const engine::Ref<engine::GameObject>& icon, bool on) {
     engine::GameObject* object = icon.Get();
-    if (engine::Image* overlay = object ? object->GetComponent<engine::Image>() : nullptr) overlay->SetAlpha(on ? 0.f : 1.f);
+    if (engine::Image* overlay = object ? object->GetComponent<engine::Image>() : nullptr) overlay->SetEnabled(!on);
 }
 
 }  // namespace
@@ -98,18 +99,14 @@ void UISettings::ShowOverlays(const Settings& settings) {
 
 // The click is heard before an effects switch turned off silences the effects.
 void UISettings::OnSwitchChanged(Switch which, bool on) {
-    AudioManager* audio = AudioManager::Instance();
-    if (audio) audio->PlaySound(m_toggleSound);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(m_toggleSound);
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
     Settings& settings = manager->SaveManager().Data().m_settings;
     switch (which) {
     case Switch::Vibration: settings.vibration = on; break;
     case Switch::SFX: settings.sfxOn = on; break;
-    case Switch::Music:
-        settings.musicOn = on;
-        if (audio) audio->SetMusicEnabled(on);   // this frame, not at the audio manager's next step
-        break;
+    case Switch::Music: settings.musicOn = on; break;   // the audio manager follows it in this frame
     }
     m_settingsChanged = true;
     ShowOverlays(settings);
