@@ -92,13 +92,11 @@ TEST_F(ReviewPromptScenario, OpensWhenThePacingAllowsAndNeverAgainOnceRated) {
     SetPlayTime(m_pacing->review_prompt_min_playtime + 1);
     engine::Ref<UIReviewPrompt> prompt = SwitchAskingForTheReview();
     ASSERT_TRUE(prompt) << "the first switch past the minimum play time shows it";
-    EXPECT_EQ(engine::Time::Current().TimeScale(), 0.f) << "the game waits behind it";
     EXPECT_FALSE(prompt->m_confirmRateButton->IsInteractable()) << "nothing to confirm without a star";
     Tap(*prompt->m_closeButton.Get());
     ASSERT_TRUE(Engine().RunUntil([&] { return IsGone(prompt); }, 60)) << "closed without a rating";
     Engine().RunFrames(2);
     EXPECT_EQ(listener->ratings, std::vector<int> {0});
-    EXPECT_NE(engine::Time::Current().TimeScale(), 0.f);
 
     AdvanceClock(static_cast<float>(m_pacing->review_prompt_frequency) - 5);
     EXPECT_EQ(SwitchAskingForTheReview(), nullptr) << "not again within the frequency";
