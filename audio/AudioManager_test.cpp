@@ -138,6 +138,12 @@ INSTANTIATE_TEST_SUITE_P(Bus, AudioManagerBus, ::testing::Values(
              Raise<UIWindowStateEvent>(false, false, std::string("MessageBox"), nullptr), ""},
     BusCase {"skin_unlocked", Raise<SkinUnlockedEvent>(3, std::string("rv")), "skin_unlock"},
     BusCase {"skin_equipped", Raise<SkinEquippedEvent>(3), "skin_equip"},
+    BusCase {"skin_bought_and_put_on_chimes_once", [] {
+                 EventManager::QueueEvent(std::make_shared<SkinUnlockedEvent>(3, std::string("buy")));
+                 EventManager::QueueEvent(std::make_shared<SkinEquippedEvent>(3));
+                 EventManager::Process(1.0);
+             },
+             "skin_unlock"},
     BusCase {"construction_finished", Raise<Event_ConstructionFinished>(std::string("Bridge_1")),
              "construction_finished"},
     BusCase {"building_upgraded", Raise<Event_BuildingUpgrade>(0, 1, std::string("Townhall")), "building_upgrade"},

@@ -159,6 +159,12 @@ bool BaseAudioManager2D::PlaySound(SoundHandle sound) {
     return true;
 }
 
+bool BaseAudioManager2D::StartedThisFrame(SoundHandle sound) const {
+    if (!Entry(sound)) return false;
+    const FramePlays& plays = m_framePlays[sound.index1 - 1];
+    return plays.frame == GetWorld().GetTime().FrameCount() && plays.count > 0;
+}
+
 bool BaseAudioManager2D::PlaySoundWithCooldown(SoundHandle sound, float cooldown) {
     if (!Entry(sound)) return false;
     SoundMeta& meta = m_soundMetas[sound.index1 - 1];
@@ -280,7 +286,11 @@ void BaseAudioManager2D::OnEvent(const BaseEvent& event) {
         break;
     }
     case SkinUnlockedEvent::ID: PlaySound(m_busSounds.skinUnlock); break;
-    case SkinEquippedEvent::ID: PlaySound(m_busSounds.skinEquip); break;
+    case SkinEquippedEvent::ID:
+        // A skin bought and put on in one moment is heard once: the unlock's chime stands for both, and the two
+        // over the button's click would crowd the mix bus's headroom.
+        if (!StartedThisFrame(m_busSounds.skinUnlock)) PlaySound(m_busSounds.skinEquip);
+        break;
     case UIWindowStateEvent::ID: {
         const auto& window = *event.As<UIWindowStateEvent>();
         if (window.soundsEnabled) PlaySound(window.isOpening ? m_busSounds.openWindow : m_busSounds.closeWindow);

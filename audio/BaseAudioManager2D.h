@@ -107,6 +107,7 @@ private:
     void ApplyMusicState();
     void SetMusicPaused(bool& reason, bool paused);
     void StopOneShots();
+    bool StartedThisFrame(SoundHandle sound) const;   // a play of the id began in the current frame
 
     struct BusSounds {   // the ids the bus reactions play, resolved when the manager is created
         SoundHandle openMessageBoxInfo, openMessageBoxError, skinUnlock, skinEquip, openWindow, closeWindow;

@@ -73,6 +73,7 @@ const char* CommandLineHelp() {
            "  --consent accept|decline  answer the consent dialog by a scripted click\n"
            "  --autoplay             let a simple player play\n"
            "  --arena N              go into arena N (from 0) once the game is ready\n"
+           "  --debug                the developer tools: F3 shows frame times and counts, F2 a cheat menu\n"
            "  --ui-gallery           show every window template in turn (Right/Left to step, Q quits);\n"
            "                         with --screenshot DIR, write DIR/<window>.png for each and stop\n"
            "  --ads-never-init       the ad service never reports that it is ready\n"
@@ -103,6 +104,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             options.fastBoot = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
+        } else if (arg == "--debug") {
+            options.debug = true;
         } else if (arg == "--ui-gallery") {
             options.uiGallery = true;
         } else if (arg == "--ads-never-init") {

@@ -21,6 +21,7 @@ struct CommandLine {
     bool fastBoot = false;
     std::string consent;                  // "", "accept" or "decline"
     bool autoplay = false;
+    bool debug = false;                   // the developer tools (overlay, cheat menu)
     std::optional<int> arena;             // arena to go into once the game is ready
     bool uiGallery = false;
     bool adsNeverInit = false;

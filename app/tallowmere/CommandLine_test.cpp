@@ -49,10 +49,11 @@ INSTANTIATE_TEST_SUITE_P(App, CommandLineErrors, ::testing::Values(
 TEST(CommandLine, ReadsEverySwitch) {
     const auto result = ParseCommandLine({"--headless", "--frames", "600", "--seed", "7", "--data-dir", "/tmp/d",
                                           "--window", "1080x1920", "--consent", "accept", "--fast-boot",
-                                          "--ads-init-delay", "0.25", "--ads-never-init", "--arena", "2"});
+                                          "--ads-init-delay", "0.25", "--ads-never-init", "--arena", "2", "--debug"});
     ASSERT_TRUE(result.options) << result.error;
     const CommandLine& o = *result.options;
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.debug);
     EXPECT_EQ(o.frames, 600);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.dataDir, "/tmp/d");

@@ -5,6 +5,7 @@
 #include "app/tallowmere/AutoplayNpcTaps.h"
 #include "app/tallowmere/AutoplayOfferTaps.h"
 #include "app/tallowmere/AutoplayRewardTaps.h"
+#include "app/tallowmere/AutoplaySkinTaps.h"
 #include "app/tallowmere/ConsentClickSource.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -44,6 +45,8 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     if (options.autoplay) input = std::make_unique<AutoplayBuildingTaps>(std::move(input));
     // And the reward windows: chest rooms, idle gold, and now and then the HUD's boost button.
     if (options.autoplay) input = std::make_unique<AutoplayRewardTaps>(options.seed, std::move(input));
+    // And skins: it answers skin offers and buys a coin skin in the skin window when the gold allows.
+    if (options.autoplay) input = std::make_unique<AutoplaySkinTaps>(std::move(input));
     // --consent answers the real consent window with a tap through the pointer input, as a player would.
     if (!options.consent.empty()) {
         input = std::make_unique<ConsentClickSource>(options.consent == "accept", std::move(input));

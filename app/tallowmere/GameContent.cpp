@@ -14,7 +14,9 @@
 #include "game/debug/FrameRateCounter.h"
 #include "game/economy/EconomyContent.h"
 #include "game/flow/FlowContent.h"
+#include "game/skins/SkinsContent.h"
 #include "save/manager/SaveManagerContent.h"
+#include "ui/debug/DebugContent.h"
 #include "ui/framework/UIFrameworkComponents.h"
 #include "ui/game/UIGameComponents.h"
 
@@ -39,9 +41,11 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     RegisterFlowContent(content);
     RegisterCharactersContent(content);
     RegisterEconomyContent(content);
+    RegisterSkinsContent(content);
     RegisterAdsContent(content);
     RegisterSaveManagerContent(content);
     components.Register<FrameRateCounter>("FrameRateCounter");
+    RegisterDebugComponents(components);
 }
 
 std::filesystem::path ShippedContentFolder() { return TALLOWMERE_CONTENT_DIR; }

@@ -873,6 +873,12 @@ TEST_P(BrokenShippedContent, RefusesToStartWithOneErrorLine) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().message)) << (log.Lines().empty() ? "" : log.Lines()[0].message);
 }
 
+// Rows of a good skin table, for the broken ones built around them.
+#define WOODCUTTER_ROW \
+    R"({"m_name": "Woodcutter", "m_category": "Character", "m_icon": "ui/skins/woodcutter", "m_mesh": "meshes/skins/body_woodcutter", "m_material": "materials/artkit_hero"})"
+#define AXE_ROW \
+    R"({"m_name": "Axe", "m_category": "Weapon", "m_icon": "ui/skins/axe", "m_object": "templates/skins/weapon_axe"})"
+
 INSTANTIATE_TEST_SUITE_P(App, BrokenShippedContent, ::testing::Values(
     BrokenContent{"tuning_missing", "data/game_manager_data.json", nullptr,
                   "unknown GameManagerData \"data/game_manager_data\""},
@@ -886,9 +892,31 @@ INSTANTIATE_TEST_SUITE_P(App, BrokenShippedContent, ::testing::Values(
     BrokenContent{"level_damaged", "levels/main_2.json",
                   R"({"object": {"name": "Level_Main_2", "components": [{"type": "LevelManager", "m_killY": "deep"}]}})",
                   "levels/main_2.json: /object/components/0/m_killY: expected a number"},
-    BrokenContent{"skins_without_weapon", "data/skin_catalog.json",
-                  R"({"data": "SkinCatalog", "values": {"m_skins": [{"m_name": "Woodcutter", "m_category": 0}]}})",
-                  "expected at least one Character and one Weapon skin"}),
+    BrokenContent{"skins_without_weapon", "data/skin_table.json",
+                  R"({"data": "SkinTable", "values": {"m_dataArray": [)" WOODCUTTER_ROW "]}}",
+                  "expected at least one Character and one Weapon skin"},
+    BrokenContent{"skin_name_twice", "data/skin_table.json",
+                  R"({"data": "SkinTable", "values": {"m_dataArray": [)" WOODCUTTER_ROW ", " AXE_ROW ", " WOODCUTTER_ROW "]}}",
+                  "/values/m_dataArray/2/m_name: skin 2 \"Woodcutter\": expected a unique name, it is used twice"},
+    BrokenContent{"skin_category_past_weapon", "data/skin_table.json",
+                  R"({"data": "SkinTable", "values": {"m_dataArray": [)" WOODCUTTER_ROW ", " AXE_ROW
+                  R"(, {"m_name": "Cape", "m_category": 2}]}})",
+                  "/values/m_dataArray/2/m_category: expected the name of a value"},
+    BrokenContent{"skin_two_routes", "data/skin_table.json",
+                  R"({"data": "SkinTable", "values": {"m_dataArray": [)" WOODCUTTER_ROW ", " AXE_ROW
+                  R"(, {"m_name": "Sword", "m_category": "Weapon", "m_flags": ["BuyWithCoins", "WatchRV"],
+                       "m_costCoins": 5, "m_icon": "ui/skins/axe", "m_object": "templates/skins/weapon_axe"}]}})",
+                  "/values/m_dataArray/2/m_flags: skin 2 \"Sword\": expected at most one of BuyWithCoins, WatchRV"},
+    BrokenContent{"skin_without_body_mesh", "data/skin_table.json",
+                  R"({"data": "SkinTable", "values": {"m_dataArray": [)" AXE_ROW
+                  R"(, {"m_name": "Ghost", "m_category": "Character", "m_icon": "ui/skins/king",
+                       "m_material": "materials/artkit_hero"}]}})",
+                  "/values/m_dataArray/1/m_mesh: skin 1 \"Ghost\": expected the body mesh of a character skin"},
+    BrokenContent{"skin_mesh_unknown", "data/skin_table.json",
+                  R"({"data": "SkinTable", "values": {"m_dataArray": [)" AXE_ROW
+                  R"(, {"m_name": "Ghost", "m_category": "Character", "m_icon": "ui/skins/king",
+                       "m_mesh": "meshes/skins/body_ghost", "m_material": "materials/artkit_hero"}]}})",
+                  "/values/m_dataArray/1/m_mesh"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------------------------- the executable

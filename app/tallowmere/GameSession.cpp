@@ -2,6 +2,7 @@
 
 #include "app/tallowmere/ArenaStart.h"
 #include "app/tallowmere/AutoplayInput.h"
+#include "app/tallowmere/DebugToolsStart.h"
 #include "app/tallowmere/EngineSetup.h"
 #include "app/tallowmere/GameContent.h"
 #include "engine/log/Log.h"
@@ -23,6 +24,7 @@ GameSession::GameSession(const CommandLine& options, engine::Window* window) : m
     AddEngineSystems(engine, m_options, window);
     if (m_options.autoplay) engine.AddSystem(std::make_unique<AutoplayDirector>(m_options.seed, m_options.adWatch == "finish"));
     if (m_options.arena) engine.AddSystem(std::make_unique<ArenaStart>(*m_options.arena));
+    if (m_options.debug) engine.AddSystem(std::make_unique<DebugToolsStart>(engine));
     m_platform = engine.GetSystem<engine::Platform>();
     m_services = engine.GetSystem<sdk::SdkServices>();
 

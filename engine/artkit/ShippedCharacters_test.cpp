@@ -28,7 +28,9 @@ protected:
         ASSERT_NE(source, nullptr);
         const std::filesystem::path content = std::filesystem::path(source) / "content";
         for (const char* folder : {"meshes", "anim", "templates/looks"}) {
-            for (const auto& entry : std::filesystem::directory_iterator(content / folder)) AddFile(content, entry.path());
+            for (const auto& entry : std::filesystem::directory_iterator(content / folder)) {
+                if (entry.is_regular_file()) AddFile(content, entry.path());   // skins keep theirs in folders
+            }
         }
         AddFile(content, content / "materials" / "artkit.json");
         ASSERT_FALSE(Content().CompileAll());

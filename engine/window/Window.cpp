@@ -44,6 +44,8 @@ std::optional<Key> KeyFromSdl(SDL_Keycode code) {
         case SDLK_KP_ENTER: return Key::Enter;
         default: break;
     }
+    // SDL numbers F1..F12 consecutively.
+    if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
     // Letters, digits, space, return and escape have ASCII key codes in SDL.
     if (code >= 0 && code < 128) return KeyFromChar(static_cast<char>(code));
     return std::nullopt;

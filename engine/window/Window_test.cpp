@@ -187,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(Window, WindowKey, ::testing::Values(
     KeyCase {"arrow", SDLK_LEFT, Key::Left},
     KeyCase {"escape_is_back", SDLK_ESCAPE, Key::Escape},
     KeyCase {"phone_back_is_escape", SDLK_AC_BACK, Key::Escape},
-    KeyCase {"keypad_enter", SDLK_KP_ENTER, Key::Enter}),
+    KeyCase {"keypad_enter", SDLK_KP_ENTER, Key::Enter},
+    KeyCase {"first_function_key", SDLK_F1, Key::F1},
+    KeyCase {"last_function_key", SDLK_F12, Key::F12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, PumpDrainsQueuedEvents) {

@@ -21,6 +21,12 @@ void MoverDamageColorEffect::Awake() {
     }
 }
 
+void MoverDamageColorEffect::RefreshBaseColor(const engine::MeshRenderer& renderer) {
+    for (size_t i = 0; i < m_renderers.size(); ++i) {
+        if (m_renderers[i].Get() == &renderer && renderer.GetMaterial()) m_baseColors[i] = renderer.GetMaterial()->color;
+    }
+}
+
 // A restart while flashing only resets the count: the blend under way carries on from where it is.
 void MoverDamageColorEffect::StartEffect() { m_currentLerpCount = m_lerpCount; }
 

@@ -27,6 +27,8 @@ public:
     engine::Color m_defaultColor = engine::Color::White();
 
     void StartEffect();
+    // A renderer got another material (a skin): the flash blends from the new one's colour from now on.
+    void RefreshBaseColor(const engine::MeshRenderer& renderer);
     bool IsFlashing() const { return m_currentLerpCount > 0; }
     float CurrentBlend() const { return m_blend; }
 

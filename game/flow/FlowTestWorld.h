@@ -236,9 +236,11 @@ protected:
     // Tuning, skins, pools and `mainLevels` + `dungeonLevels` level templates, then the game template.
     void AddGameContent(int mainLevels = 3, int dungeonLevels = 1, const std::string& levelExtras = "",
                         const std::string& gameExtras = "") {
-        AddContent("skins", R"({"data": "SkinCatalog", "values": {"m_skins": [
-            {"m_name": "Woodcutter", "m_category": 0}, {"m_name": "Axe", "m_category": 1},
-            {"m_name": "King", "m_category": 0}]}})");
+        AddContent("weapon", R"({"object": {"name": "Axe"}})");
+        AddContent("skins", R"({"data": "SkinTable", "values": {"m_dataArray": [
+            {"m_name": "Woodcutter", "m_category": "Character", "m_icon": "ui/circle", "m_mesh": "cube", "m_material": "default"},
+            {"m_name": "Axe", "m_category": "Weapon", "m_icon": "ui/circle", "m_object": "weapon"},
+            {"m_name": "King", "m_category": "Character", "m_icon": "ui/circle", "m_mesh": "cube", "m_material": "default"}]}})");
         for (const char* kind : {"wood", "stone", "gold", "goldbar"}) {
             AddContent(std::string("loot/") + kind, std::string(R"({"object": {"name": "Loot_)") + kind + "\"}}");
         }

@@ -96,7 +96,7 @@ void SaveDataManager::Load(bool& isNewInstall) {
     inputs.startGoldCount = m_startGoldCount;
     inputs.statsTableRowCount = m_tuning.statsTableRowCount;
     inputs.playerLevelCount = m_tuning.playerLevelCount;
-    if (const SkinCatalog* skins = m_skinTable.Get()) {
+    if (const SkinTable* skins = m_skinTable.Get()) {
         inputs.skinCount = skins->SkinCount();
         inputs.firstSkinByCategory = {skins->GetFirstSkinByCategory(0), skins->GetFirstSkinByCategory(1)};
     }
@@ -297,7 +297,7 @@ void SaveDataManager::RemoveUnlockedSkinIndex(int skinIndex) {
     unlocked = List<int>::FromStored(std::move(kept), unlocked.Capacity(),
                                      std::int32_t(std::uint32_t(unlocked.Version()) + 1u));
 
-    const SkinCatalog* skins = m_skinTable.Get();
+    const SkinTable* skins = m_skinTable.Get();
     const int category = skins ? skins->CategoryOf(skinIndex) : -1;
     if (category >= 0 && GetEquippedSkin(category) == skinIndex) {
         m_saveData.m_equippedSkins->Set(category, skins->GetFirstSkinByCategory(category));
@@ -307,7 +307,7 @@ void SaveDataManager::RemoveUnlockedSkinIndex(int skinIndex) {
 int SaveDataManager::GetEquippedSkin(int category) const { return (*m_saveData.m_equippedSkins)[category]; }
 
 void SaveDataManager::SetEquippedSkin(int skinIndex) {
-    const SkinCatalog* skins = m_skinTable.Get();
+    const SkinTable* skins = m_skinTable.Get();
     const int category = skins ? skins->CategoryOf(skinIndex) : -1;
     if (category < 0) {
         engine::Log::Error("SetEquippedSkin: no skin with index {}", skinIndex);

@@ -17,6 +17,7 @@
 #include "engine/time/Event.h"
 #include "game/shared/LootType.h"
 #include "game/shared/Reward.h"
+#include "game/shared/SkinTable.h"
 #include "game/shared/StatType.h"
 #include "save/SaveData.h"
 #include "save/SaveDataCodec.h"
@@ -24,8 +25,8 @@
 #include "save/manager/ISaveDataEnvironment.h"
 #include "save/manager/ISettings.h"
 #include "save/manager/ISkinSaveData.h"
+#include "save/manager/ISkinUnlocks.h"
 #include "save/manager/SaveDataTuning.h"
-#include "save/manager/SkinCatalog.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -42,7 +43,7 @@ public:
     static constexpr int kKeptUnreadableCopies = 3;   // "Tallowmere.dat.bad1" (newest) to ".bad3"
 
     static void Describe(engine::Fields<SaveDataManager>& f);
-    engine::AssetRef<SkinCatalog> m_skinTable;   // skin names and categories
+    engine::AssetRef<SkinTable> m_skinTable;
     int m_startGoldCount = 10;                  // gold of a new install
 
     // --- lifecycle
@@ -125,6 +126,7 @@ public:
     // Adds unscaled seconds to the record's play time. The sum is kept in double precision (a float sum stops
     // growing by a frame's time after about 145 hours) and stored as the record's float.
     void AddPlayTime(double seconds);
+    double PlayTime() const { return m_playTime; }   // seconds, all runs together
 
     // --- consent and settings
     bool HasSeenPrivacyPolicy() const override { return m_saveData.m_hasSeenPrivacyPolicy; }

@@ -114,9 +114,16 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
 
-        auto skins = std::make_shared<SkinCatalog>();
-        skins->m_skins = {{"Woodcutter", 0}, {"Axe", 1}, {"Knight", 0}, {"King", 0}, {"Hammer", 1}};
-        m_manager.m_skinTable = engine::AssetRef<SkinCatalog>("skins", skins);
+        auto skins = std::make_shared<SkinTable>();
+        for (const auto& [name, category] : {std::pair{"Woodcutter", SkinCategory::Character}, {"Axe", SkinCategory::Weapon},
+                                             {"Knight", SkinCategory::Character}, {"King", SkinCategory::Character},
+                                             {"Hammer", SkinCategory::Weapon}}) {
+            SkinData skin;
+            skin.m_name = name;
+            skin.m_category = category;
+            skins->m_dataArray.push_back(skin);
+        }
+        m_manager.m_skinTable = engine::AssetRef<SkinTable>("skins", skins);
         SaveDataTuning tuning;
         tuning.playerExpEnabled = true;
         tuning.playerLevelCount = 10;

@@ -6,7 +6,7 @@ class ContentLibrary;
 
 namespace game {
 
-// Makes the UUID component and the SkinCatalog data type nameable in content.
+// Makes the UUID component and the SkinTable data type nameable in content.
 void RegisterSaveManagerContent(engine::ContentLibrary& content);
 
 }  // namespace game

@@ -15,6 +15,9 @@
 #include "ui/framework/UIPointerEventHandler.h"
 #include "ui/framework/UIPrivacyPolicyBanner.h"
 #include "ui/framework/UIPrivacyPolicyWindow.h"
+#include "ui/framework/UIPropagateEvents.h"
+#include "ui/framework/UIScrollView.h"
+#include "ui/framework/UIScrollViewSample.h"
 #include "ui/framework/UISpaceConverter.h"
 #include "ui/framework/UIWindowAnimator.h"
 #include "ui/framework/UIWindowCatalog.h"
@@ -26,6 +29,9 @@ void RegisterUIFrameworkComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIManager>("UIManager");
     registry.Register<UIEmptyElement>("UIEmptyElement");
     registry.Register<UIWindow>("UIWindow");
+    registry.Register<UIScrollView>("UIScrollView");
+    registry.Register<UIPropagateEvents>("UIPropagateEvents");
+    registry.Register<UIScrollViewSample>("UIScrollViewSample");
     registry.Register<UILoadingScreen>("UILoadingScreen");
     registry.Register<UIConsentWindow>("UIConsentWindow");
     registry.Register<UIPrivacyPolicyWindow>("UIPrivacyPolicyWindow");

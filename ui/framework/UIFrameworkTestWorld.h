@@ -36,6 +36,7 @@ inline constexpr FrameworkWindow kFrameworkWindows[] = {
     {"privacy_policy", "ui/windows/privacy_policy", "PrivacyPolicy"},
     {"privacy_banner", "ui/windows/privacy_banner", "PrivacyPolicy"},
     {"loading_screen", "ui/windows/loading_screen", "LoadingScreen"},
+    {"scroll_gallery", "ui/windows/scroll_gallery", "PopupWindow"},
     {"message_box", "ui/windows/message_box", "MessageBox"},
     {"slot_machine", "ui/windows/slot_machine", "PopupWindow"},
     {"black_background", "ui/elements/black_background", "BlackBackground"}};
@@ -49,7 +50,8 @@ inline std::filesystem::path ShippedInterfaceContent(const std::filesystem::path
     const fs::path content = fs::path(source ? source : ".") / "content";
     fs::remove_all(into);
     for (const char* file : {"settings/layers.json", "ui/UserConsentLocalization.json", "ui/ui_manager.json",
-                             "ui/widgets/button_primary.json", "ui/widgets/button_secondary.json"}) {
+                             "ui/widgets/button_primary.json", "ui/widgets/button_secondary.json",
+                             "ui/elements/scroll_sample_element.json"}) {
         fs::create_directories((into / file).parent_path());
         fs::copy_file(content / file, into / file);
     }

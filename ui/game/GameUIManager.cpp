@@ -16,11 +16,14 @@
 #include "game/flow/LevelManager.h"
 #include "sdk/SdkServices.h"
 #include "ui/game/HUD.h"
+#include "game/skins/SkinSystem.h"
 #include "ui/game/UIChestRoom.h"
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UILootFlyer.h"
 #include "ui/game/UINewWorldUnlocked.h"
 #include "ui/game/UINpcBuilding.h"
+#include "ui/game/UISkinPopup.h"
+#include "ui/game/UISkinUnlock.h"
 #include "ui/game/UIRewardDisplay.h"
 #include "ui/game/UIRewardReceived.h"
 
@@ -66,7 +69,7 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_npcBuildingWindowPrefab", &GameUIManager::m_npcBuildingWindowPrefab)(
         "m_skinSelectionPrefab", &GameUIManager::m_skinSelectionPrefab)("m_idleGoldPrefab", &GameUIManager::m_idleGoldPrefab)(
         "m_chestRoomPrefab", &GameUIManager::m_chestRoomPrefab)(
-        "m_rewardReceivedPrefab", &GameUIManager::m_rewardReceivedPrefab);
+        "m_rewardReceivedPrefab", &GameUIManager::m_rewardReceivedPrefab)("m_skinPopupPrefab", &GameUIManager::m_skinPopupPrefab);
 }
 
 GameUIManager* GameUIManager::Instance() { return CurrentUIManager().Get(); }
@@ -121,6 +124,7 @@ void GameUIManager::Init(IPrivacyPolicySaveData& saveData, const UILayers& layer
 
 void GameUIManager::Update() {
     UIManager::Update();
+    OfferSkinPopups();
     if (!m_chestRoomsDue.empty() && !IsChestRoomShown()) OpenNextChestRoom();
     if (m_winScreenTimer.State() != TimerState::Running) return;
     m_winScreenTimer.UpdateUnscaled();
@@ -169,6 +173,59 @@ void GameUIManager::OpenRewardReceivedWindow(const Reward& reward) {
     auto* window = dynamic_cast<UIRewardReceived*>(
         AddUIElement(m_rewardReceivedPrefab, UILifeTime::Permanent, false, PopupWindowLayer()));
     if (window) window->Create(reward);
+}
+
+UISkinUnlock* GameUIManager::OpenSkinSelectionWindow() {
+    if (!m_skinSelectionPrefab) return nullptr;
+    auto* window = dynamic_cast<UISkinUnlock*>(
+        ActivateUniqueUIElement(m_skinSelectionPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::PopupWindow)));
+    if (window) window->Enable();
+    return window;
+}
+
+UISkinPopup* GameUIManager::OpenSkinPopupWindow(const std::string& skinName) {
+    const UISkinPopup* open = m_skinPopup.Get();
+    const SkinSystem* skins = SkinSystem::Instance();
+    if ((open && open->IsActiveAndEnabled() && !open->IsClosing()) || !m_skinPopupPrefab || !skins) return nullptr;
+    const int skin = skins->Table().GetSkinIndexByName(skinName);
+    if (skin < 0) {
+        engine::Log::Error("Failed to find skin by name: '{}'. Cannot open skin popup window.", skinName);
+        return nullptr;
+    }
+    if (skins->HasUnlockedSkin(skin)) return nullptr;
+    auto* popup = dynamic_cast<UISkinPopup*>(
+        ActivateUniqueUIElement(m_skinPopupPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::PopupWindow)));
+    if (popup) popup->Create(skinName);
+    m_skinPopup = popup;
+    return popup;
+}
+
+// The first row past its play time whose offer opens is marked seen, one offer a frame at most.
+void GameUIManager::OfferSkinPopups() {
+    const GameManagerData* tuning = GameManager::Data();
+    GameManager* game = GameManager::Instance();
+    const SkinSystem* skins = SkinSystem::Instance();
+    if (!tuning || !game || !skins || tuning->m_skinPopupTimes.empty()) return;
+    if (GameManager::CurrentLevel() == nullptr || GameManager::CurrentLevelType() != LevelType::Peaceful) return;
+    if (!IsPrivacyPolicyDone() || PopupWindowCount() != 0) return;
+    SaveDataManager& save = game->SaveManager();
+    const std::vector<SkinPopupTimeData>& rows = tuning->m_skinPopupTimes;
+    if (m_skinPopupRowsDone.size() != rows.size()) m_skinPopupRowsDone.assign(rows.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (m_skinPopupRowsDone[i] || rows[i].playTime > save.PlayTime()) continue;
+        const int skin = skins->Table().GetSkinIndexByName(rows[i].skinName);
+        if (save.HasSeenSkinPopup(rows[i].skinName) || (skin >= 0 && skins->HasUnlockedSkin(skin))) {
+            m_skinPopupRowsDone[i] = true;
+            continue;
+        }
+        if (!OpenSkinPopupWindow(rows[i].skinName)) {
+            if (skin < 0) m_skinPopupRowsDone[i] = true;   // logged once by the opening
+            continue;
+        }
+        save.SetHasSeenSkinPopup(rows[i].skinName);
+        m_skinPopupRowsDone[i] = true;
+        return;
+    }
 }
 
 void GameUIManager::CloseAllUIElements(int layer, const engine::Component* ignore) {

@@ -31,6 +31,8 @@ class UIChestRoom;
 class UIGetBuff;
 class UILootFlyer;
 class UINpcBuilding;
+class UISkinPopup;
+class UISkinUnlock;
 
 class GameUIManager final : public UIManager,
                             public IConsentGate,
@@ -48,7 +50,8 @@ public:
     engine::AssetRef<engine::Template> m_deathPrefab;          // the death window (UIDeath)
     engine::AssetRef<engine::Template> m_winScreenPrefab;
     engine::AssetRef<engine::Template> m_npcBuildingWindowPrefab;   // the building window (UINpcBuilding)
-    engine::AssetRef<engine::Template> m_skinSelectionPrefab;   // opened by NPC zones of the skin selection
+    engine::AssetRef<engine::Template> m_skinSelectionPrefab;   // the skin window (UISkinUnlock): HUD button, NPC zones
+    engine::AssetRef<engine::Template> m_skinPopupPrefab;       // the skin offer (UISkinPopup)
     engine::AssetRef<engine::Template> m_idleGoldPrefab;        // the idle-gold offer (UIIdleGold)
     engine::AssetRef<engine::Template> m_chestRoomPrefab;       // UIChestRoom
     engine::AssetRef<engine::Template> m_rewardReceivedPrefab;  // UIRewardReceived
@@ -88,6 +91,10 @@ public:
     UIElement* OpenNpcBuildingWindow(BuildingTrigger& building) override;
     // The building window while it is open, else null.
     UINpcBuilding* NpcBuildingWindow() const;
+    // The skin window, activated and enabled; null without its template.
+    UISkinUnlock* OpenSkinSelectionWindow();
+    // The offer of the named skin; null when one is already open, the name is unknown or the skin is unlocked.
+    UISkinPopup* OpenSkinPopupWindow(const std::string& skinName);
 
     const Timer& WinScreenTimer() const { return m_winScreenTimer; }
 
@@ -109,6 +116,7 @@ public:
 
 private:
     void OnSwitchLevelStart();
+    void OfferSkinPopups();
     void OnSwitchLevelEnd();
     void FillLootFlyerPool();
     void BuildLoadingScreen();
@@ -120,6 +128,10 @@ private:
     engine::Ref<UIElement> m_loadingScreen;
     engine::Ref<UIGetBuff> m_getBuffWindow;
     engine::Ref<UINpcBuilding> m_npcBuildingWindow;
+    engine::Ref<UISkinPopup> m_skinPopup;
+    // Rows of m_skinPopupTimes that can never open again this run: seen, or their skin unlocked or unknown
+    // (unlocks only grow), so the walk each frame skips them without comparing names.
+    std::vector<bool> m_skinPopupRowsDone;
     engine::Subscription m_switchStart;
     engine::Subscription m_switchEnd;
     engine::Subscription m_lootFlyerRequested;

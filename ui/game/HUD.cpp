@@ -1,5 +1,7 @@
 #include "ui/game/HUD.h"
 
+#include "ui/game/GameUIManager.h"
+
 #include "ads/GameRewardedAdButton.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -48,6 +50,7 @@ void HUD::Describe(engine::Fields<HUD>& f) {
         "m_joystick", &HUD::m_joystick)("m_objDisableOnFirstInput", &HUD::m_objDisableOnFirstInput)(
         "m_lootCountDisplays", &HUD::m_lootCountDisplays)("m_getBuffRVPrefab", &HUD::m_getBuffRVPrefab)(
         "m_levelSelectionPrefab", &HUD::m_levelSelectionPrefab)("m_buttonLevelSelection", &HUD::m_buttonLevelSelection)(
+        "m_buttonSkinSelection", &HUD::m_buttonSkinSelection)(
         "m_rvButtonBoost", &HUD::m_rvButtonBoost)("m_boostBuffs", &HUD::m_boostBuffs);
     f("m_buttonPlayerUpgrade", &HUD::m_buttonPlayerUpgrade)("m_playerUpgradePrefab", &HUD::m_playerUpgradePrefab);
 }
@@ -72,6 +75,11 @@ void HUD::Awake() {
     CurrentHud() = this;
     if (engine::Button* button = m_buttonLevelSelection.Get()) {
         m_levelSelectionClicked = button->OnClick.Subscribe([this] { OpenLevelSelection(); });
+    }
+    if (engine::Button* button = m_buttonSkinSelection.Get()) {
+        m_skinSelectionClicked = button->OnClick.Subscribe([] {
+            if (GameUIManager* ui = GameUIManager::Instance()) ui->OpenSkinSelectionWindow();
+        });
     }
     if (engine::Button* button = m_buttonPlayerUpgrade.Get()) {
         m_playerUpgradeClicked = button->OnClick.Subscribe([this] { OpenPlayerUpgrade(); });

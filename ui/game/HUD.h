@@ -46,6 +46,7 @@ public:
     engine::AssetRef<engine::Template> m_getBuffRVPrefab;             // the timed buff offer (UIRVGetBuff)
     engine::AssetRef<engine::Template> m_levelSelectionPrefab;
     engine::Ref<engine::Button> m_buttonLevelSelection;   // usable in peaceful levels only
+    engine::Ref<engine::Button> m_buttonSkinSelection;    // opens the skin window
     engine::Ref<engine::Button> m_buttonPlayerUpgrade;    // opens m_playerUpgradePrefab
     engine::AssetRef<engine::Template> m_playerUpgradePrefab;   // the stat upgrade window (UINpcPlayerUpgrade)
     // A watched ad of the boost button gives the player every buff of the list; the button is off while the
@@ -80,6 +81,7 @@ private:
     void UpdateBoostButton(const LevelManager& level);
 
     engine::Subscription m_levelSelectionClicked;
+    engine::Subscription m_skinSelectionClicked;
     engine::Subscription m_playerUpgradeClicked;
 
     bool m_listening = false;

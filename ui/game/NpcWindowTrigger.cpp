@@ -10,6 +10,7 @@
 #include "game/characters/CharacterTransform.h"
 #include "game/flow/LevelManager.h"
 #include "game/shared/ICharacterMovement.h"
+#include "ui/game/UISkinUnlock.h"
 #include "game/shared/UILayer.h"
 #include "ui/framework/UITemplateCheck.h"
 #include "ui/framework/UIWindow.h"
@@ -77,8 +78,7 @@ UIElement* NpcWindowTrigger::OpenWindow() {
         return ui->ActivateUniqueUIElement(m_windowPrefab, UILifeTime::CurrentScene, false,
                                            LayerNumber(UILayer::Default));
     case NpcWindowType::SkinSelection:
-        return ui->ActivateUniqueUIElement(ui->m_skinSelectionPrefab, UILifeTime::CurrentScene, false,
-                                           LayerNumber(UILayer::PopupWindow));
+        return ui->OpenSkinSelectionWindow();
     case NpcWindowType::None: break;
     }
     return nullptr;

@@ -8,6 +8,8 @@
 #include "ui/game/LootCountDisplay.h"
 #include "ui/game/LootCountManager.h"
 #include "ui/game/NpcWindowTrigger.h"
+#include "ui/game/RVGenericSkinElement.h"
+#include "ui/game/SkinSelectionInterstitial.h"
 #include "ui/game/UINpcLootConverter.h"
 #include "ui/game/UINpcLootMiner.h"
 #include "ui/game/SaveNotice.h"
@@ -32,6 +34,9 @@
 #include "ui/game/UIRewardReceived.h"
 #include "ui/game/UIScreenOrientation.h"
 #include "ui/game/UIShowWhenFilling.h"
+#include "ui/game/UISkinElement.h"
+#include "ui/game/UISkinPopup.h"
+#include "ui/game/UISkinUnlock.h"
 #include "ui/game/UIWinScreen.h"
 #include "ui/game/UIWinScreen2.h"
 #include "ui/game/UIWSGetLootRV.h"
@@ -72,6 +77,11 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIIdleGoldConfirmation>("UIIdleGoldConfirmation");
     components.Register<UINpcBuilding>("UINpcBuilding");
     components.Register<NpcWindowTrigger>("NpcWindowTrigger");
+    components.Register<UISkinUnlock>("UISkinUnlock");
+    components.Register<UISkinElement>("UISkinElement");
+    components.Register<UISkinPopup>("UISkinPopup");
+    components.Register<RVGenericSkinElement>("RVGenericSkinElement");
+    components.Register<SkinSelectionInterstitial>("SkinSelectionInterstitial");
     components.Register<UINpcLootConverter>("UINpcLootConverter");
     components.Register<UINpcLootMiner>("UINpcLootMiner");
 }

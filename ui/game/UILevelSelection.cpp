@@ -3,6 +3,7 @@
 #include "engine/content/Fields.h"
 #include "engine/content/Instantiate.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "game/flow/Functions.h"
 #include "game/flow/GameManager.h"

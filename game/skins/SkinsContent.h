@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ContentLibrary;
+}
+
+namespace game {
+
+// Makes the skin system, the skin objects and the components that wear skins nameable in content.
+void RegisterSkinsContent(engine::ContentLibrary& content);
+
+}  // namespace game
