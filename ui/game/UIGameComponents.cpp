@@ -7,6 +7,7 @@
 #include "ui/game/IdleGold.h"
 #include "ui/game/LootCountDisplay.h"
 #include "ui/game/LootCountManager.h"
+#include "ui/game/NoInternetLabel.h"
 #include "ui/game/NpcWindowTrigger.h"
 #include "ui/game/RVGenericSkinElement.h"
 #include "ui/game/SkinSelectionInterstitial.h"
@@ -30,9 +31,11 @@
 #include "ui/game/UINpcBuilding.h"
 #include "ui/game/UINpcPlayerUpgrade.h"
 #include "ui/game/UIPlayerExpBar.h"
+#include "ui/game/UIReviewPrompt.h"
 #include "ui/game/UIRewardDisplay.h"
 #include "ui/game/UIRewardReceived.h"
 #include "ui/game/UIScreenOrientation.h"
+#include "ui/game/UISettings.h"
 #include "ui/game/UIShowWhenFilling.h"
 #include "ui/game/UISkinElement.h"
 #include "ui/game/UISkinPopup.h"
@@ -84,6 +87,10 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<SkinSelectionInterstitial>("SkinSelectionInterstitial");
     components.Register<UINpcLootConverter>("UINpcLootConverter");
     components.Register<UINpcLootMiner>("UINpcLootMiner");
+    components.Register<UISettings>("UISettings");
+    components.Register<UIReviewPrompt>("UIReviewPrompt");
+    components.Register<NoInternetLabel>("NoInternetLabel");
+    content.RegisterDataType<NoInternetLabelConfig>("NoInternetLabelConfig");
 }
 
 }  // namespace game
