@@ -6,9 +6,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/window/OpenGL.h"
 #include "engine/window/Window.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -29,7 +29,7 @@ constexpr float kShadowNormalOffsetTexels = 1.5f;
 
 GLuint CompileShader(GLenum kind, const char* defines, const char* body, std::string& error) {
     const GLuint shader = glCreateShader(kind);
-    const char* sources[3] = {GlShaders::kDesktopHeader, defines, body};
+    const char* sources[3] = {GlShaders::kVersionHeader, defines, body};
     glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
@@ -352,15 +352,22 @@ struct GlRenderBackend::Gl {
             // Linear filtering of a compared depth texture blends four comparisons: a soft edge for free.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+#ifdef __EMSCRIPTEN__
+            // WebGL 2 has no border colour: the map's edge texels reach outwards instead.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#else
             // Past the map's edge nothing is known to cast: its border is the far depth, lit.
             const float farDepth[4] = {1.f, 1.f, 1.f, 1.f};
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
             glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farDepth);
+#endif
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
-            glDrawBuffer(GL_NONE);
+            const GLenum noColour = GL_NONE;   // glDrawBuffer is desktop-only
+            glDrawBuffers(1, &noColour);
             glReadBuffer(GL_NONE);
             shadowSize = size;
         }
@@ -528,7 +535,8 @@ struct GlRenderBackend::Gl {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const auto bytes = static_cast<GLsizeiptr>(f.instances.size() * sizeof(MeshInstance));
         glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);   // orphan last frame's copy
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, f.instances.data());
+        // WebGL 2 reads a length of 0 as "everything from there on".
+        if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, f.instances.data());
     }
 
     // False when there is nothing to draw into it (the lit pass then skips the lookups).
