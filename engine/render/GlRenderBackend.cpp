@@ -72,6 +72,14 @@ GLuint LinkProgram(const char* vertex, const char* fragment, std::string& error,
 
 void SetColor3(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
 
+// A whole multiple of the world's image (1080 x 1920 over 540 x 960) scales up by repeating each pixel: the facets
+// stay crisp, and a software rasteriser copies at about half what filtering costs it.
+GLenum UpscaleFilter(PixelSize world, PixelSize target) {
+    const bool whole = target.width % world.width == 0 && target.height % world.height == 0 &&
+                       target.width / world.width == target.height / world.height;
+    return whole ? GL_NEAREST : GL_LINEAR;
+}
+
 // The lit program's variants: bit i switches on GlShaders::kLitDefines[i].
 constexpr uint32_t kLitLight = 1u << 0, kLitShadowMap = 1u << 1, kLitSoftShadows = 1u << 2, kLitBlobs = 1u << 3,
                    kLitFog = 1u << 4, kLitFaceted = 1u << 5, kLitWaves = 1u << 6, kLitSpecular = 1u << 7,
@@ -502,7 +510,7 @@ struct GlRenderBackend::Gl {
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFbo);
                 glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFbo);
                 glBlitFramebuffer(0, 0, world.width, world.height, 0, 0, target.width, target.height,
-                                  GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                                  GL_COLOR_BUFFER_BIT, UpscaleFilter(world, target));
                 ++stats.drawCalls;
             }
         } else {
