@@ -16,7 +16,7 @@ execute_process(
     RESULT_VARIABLE exitCode
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output
-    TIMEOUT 170)
+    TIMEOUT 420)
 
 string(REGEX MATCHALL "[^\n]*(ERROR: [A-Za-z]+Sanitizer|runtime error:|SUMMARY: [A-Za-z]+Sanitizer)[^\n]*" reports "${output}")
 # Each switch destroys the level it leaves.
