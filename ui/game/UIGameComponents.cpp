@@ -22,6 +22,7 @@
 #include "ui/game/UIChestRoom.h"
 #include "ui/game/UIDeath.h"
 #include "ui/game/UIGetBuff.h"
+#include "ui/game/UIGetPet.h"
 #include "ui/game/UIIdleGold.h"
 #include "ui/game/UIIdleGoldConfirmation.h"
 #include "ui/game/UIRVGetBuff.h"
@@ -56,6 +57,7 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIShowWhenFilling>("UIShowWhenFilling");
     components.Register<UIBuffSlot>("UIBuffSlot");
     components.Register<UIGetBuff>("UIGetBuff");
+    components.Register<UIGetPet>("UIGetPet");
     components.Register<UIRVGetBuff>("UIRVGetBuff");
     components.Register<UIDeath>("UIDeath");
     components.Register<DungeonDisplay>("DungeonDisplay");
