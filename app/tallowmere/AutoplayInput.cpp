@@ -9,6 +9,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/characters/BuffTrigger.h"
+#include "game/characters/PetInput.h"
+#include "game/characters/PetTrigger.h"
 #include "game/characters/PlayerInput.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/economy/BuildingTrigger.h"
@@ -86,6 +88,22 @@ bool AutoplayInput::IsIgnored(const engine::Component& object) const {
         if (entry.object.Get() == &object && entry.until > now) return true;
     }
     return false;
+}
+
+const std::vector<PetTrigger*>& AutoplayInput::WaitingPets() {
+    std::vector<PetTrigger*>& pets = m_petScratch;
+    pets.clear();
+    if (LevelManager* level = LevelManager::Instance()) level->GetGameObject().GetComponentsInChildren(pets);
+    std::erase_if(pets, [this](PetTrigger* trigger) {
+        const PetInput* pet = trigger->m_petInput.Get();
+        if (!pet || pet->State() != PetState::Idle) return true;
+        // Its offer is open: the offer taps take it or close it, and the pet is not walked to again soon.
+        if (trigger->IsOfferOpen() && !IsIgnored(*trigger)) {
+            m_ignored.push_back({trigger, engine::Time::Current().GameTime() + kPickupIgnoreTime});
+        }
+        return false;
+    });
+    return pets;
 }
 
 const std::vector<BuffTrigger*>& AutoplayInput::BuffPickups() {
@@ -204,6 +222,8 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     }
     float best = std::numeric_limits<float>::max();
     for (const BuffTrigger* pickup : BuffPickups()) consider(pickup->GetTransform().Position(), "buff", 0.3f, best, pickup);
+    if (m_goal) return true;
+    for (const PetTrigger* pet : WaitingPets()) consider(pet->GetTransform().Position(), "pet", 0.8f, best, pet);
     if (m_goal) return true;
     for (ConstructionTrigger* construction : payable) consider(VolumeCentre(*construction), "construction", 0.3f, best);
     if (m_goal) return true;

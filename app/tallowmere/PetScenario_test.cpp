@@ -13,8 +13,12 @@
 #include "game/characters/PetInput.h"
 #include "game/characters/PetTrigger.h"
 #include "game/characters/PlayerPetSpawner.h"
+#include "game/characters/PetMinion.h"
+#include "game/economy/LootHolder.h"
+#include "game/flow/GameConstants.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/skins/SkinSystem.h"
 #include "ui/game/UIGetPet.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +144,64 @@ TEST_F(PetScenario, ACatTakenByAdFollowsTeleportsComesAlongAddsItsBonusAndStaysA
     ASSERT_EQ(again.size(), 1u) << "the cat is brought in by the spawner, not waiting at its spot";
     EXPECT_EQ(again.front()->State(), PetState::FollowPlayer);
     EXPECT_NEAR(Speed(), speedBefore + bonus, 1e-4f);
+}
+
+// Three pets taken earlier come along into a world lined up along world -X at 1, 1.5 and 2 from the spawner, and
+// each adds its own stat once. Putting on the royal skin brings the skin-bound pet first in line with the stack
+// on its back; taking it off puts the stack back on the hero and sends the pet away.
+TEST_F(PetScenario, EquippedPetsLineUpAndTheRoyalSkinLendsTheStackToItsPet) {
+    LaunchAndReady();
+    const Stats before = Player().GetComponent<CharacterStatus>()->GetStats();
+    for (const char* id : {"pet_dog", "pet_fox", "pet_bunny"}) {
+        GameManager::Instance()->SaveManager().SetPetSaveState(id, PetSaveState::Equipped);
+    }
+    GameManager::Instance()->SwitchLevel(LevelType::Peaceful, 1, "", false);
+    ASSERT_TRUE(RunUntil([] { return GameManager::CurrentLevelIndex() == 1 && !GameManager::Instance()->IsSwitchingLevel(); }, 20));
+    CharacterStatus& status = *Player().GetComponent<CharacterStatus>();
+    PlayerPetSpawner& spawner = *Player().GetComponentInChildren<PlayerPetSpawner>();
+    const std::vector<engine::Ref<PetInput>> pets = spawner.GetPets();
+    ASSERT_EQ(pets.size(), 3u);
+    const char* order[] = {"pet_dog", "pet_fox", "pet_bunny"};
+    const float distances[] = {1.f, 1.5f, 2.f};
+    for (size_t i = 0; i < pets.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        ASSERT_TRUE(pets[i]);
+        EXPECT_EQ(pets[i]->m_id, order[i]);
+        EXPECT_FLOAT_EQ(pets[i]->m_epsilon, distances[i]);
+        EXPECT_EQ(Pets(order[i]).size(), 1u) << "the one brought along, none waiting at its spot";
+    }
+    const Stats with = status.GetStats();
+    EXPECT_EQ(with.strength, before.strength + 1) << "the dog";
+    EXPECT_EQ(with.lootValue, before.lootValue + 1) << "the fox";
+    EXPECT_EQ(with.lootCapacity, before.lootCapacity + 10) << "the bunny";
+    EXPECT_EQ(with.maxHealth, before.maxHealth);
+
+    LootHolder& holder = *Player().GetComponentInChildren<LootHolder>();
+    engine::Transform& anchor = *holder.LootStackAnchor();
+    engine::Transform* ownParent = anchor.Parent();
+    const int king = SkinSystem::Instance()->Table().GetSkinIndexByName(GameConstants::royalSkinName);
+    const int farmer = SkinSystem::Instance()->GetEquippedSkin(SkinCategory::Character);
+    ASSERT_GE(king, 0);
+    ASSERT_NE(farmer, king);
+    ASSERT_TRUE(SkinSystem::Instance()->EquipSkin(king));
+    Engine().RunFrames(2);
+    PetInput* royal = spawner.RoyalPet();
+    ASSERT_NE(royal, nullptr) << "the royal skin brings its pet";
+    ASSERT_EQ(spawner.GetPets().size(), 4u);
+    EXPECT_EQ(spawner.GetPets().front().Get(), royal) << "first in line";
+    EXPECT_FLOAT_EQ(royal->m_epsilon, 1.f);
+    EXPECT_FLOAT_EQ(spawner.GetPets()[3]->m_epsilon, 2.5f) << "the others step back one place";
+    EXPECT_EQ(&anchor.Parent()->GetGameObject(), royal->GetComponent<PetMinion>()->m_lootStackBottom.Get())
+        << "the stack rides on the pet";
+    EXPECT_EQ(status.GetStats().maxHealth, before.maxHealth + static_cast<int>(royal->m_statValue));
+
+    ASSERT_TRUE(SkinSystem::Instance()->EquipSkin(farmer));
+    Engine().RunFrames(3);
+    EXPECT_EQ(anchor.Parent(), ownParent) << "the stack is back on the hero";
+    EXPECT_EQ(spawner.RoyalPet(), nullptr);
+    EXPECT_TRUE(Pets(GameConstants::royalPetMinionId).empty()) << "the pet has left";
+    EXPECT_EQ(Saved(GameConstants::royalPetMinionId)->state, PetSaveState::Locked);
+    EXPECT_EQ(status.GetStats().maxHealth, before.maxHealth);
 }
 
 }  // namespace

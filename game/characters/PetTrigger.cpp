@@ -16,6 +16,11 @@ void PetTrigger::Describe(engine::Fields<PetTrigger>& f) {
 
 UIWindow* PetTrigger::Window() const { return m_window.Get(); }
 
+bool PetTrigger::IsOfferOpen() const {
+    const UIWindow* window = m_window.Get();
+    return window && window->IsActiveAndEnabled() && !window->IsClosing();
+}
+
 void PetTrigger::Awake() {
     if (!m_petInput) m_petInput = GetComponentInParent<PetInput>();
 }

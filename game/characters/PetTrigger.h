@@ -23,6 +23,8 @@ public:
     engine::Ref<PetInput> m_petInput;                    // found in a parent when not set
 
     UIWindow* Window() const;
+    // Its offer is on screen and not on its way out.
+    bool IsOfferOpen() const;
 
     void Awake() override;
     void OnDisable() override;
