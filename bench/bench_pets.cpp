@@ -1,4 +1,4 @@
-// A world frame with the hero's pets, headless on the shipped content: four pets taken and brought into the first
+// A world frame with the hero's pets, headless on the shipped content: four pets taken and brought into the second
 // world, following the hero while it walks a circle (so their plans keep going stale), physics included. Run with
 // no pets as well, in the same program, so the difference of the two is what the pets cost a frame. Reports the
 // time per frame and the most path plans any frame made.
@@ -31,10 +31,10 @@ void BM_WorldFrameWithPets(benchmark::State& state) {
     engine::Engine& engine = run.Engine();
     game::GameManager& manager = *game::GameManager::Instance();
     for (int i = 0; i < petCount; ++i) manager.SaveManager().SetPetSaveState(kPets[i], game::PetSaveState::Equipped);
-    manager.SwitchLevel(game::LevelType::Peaceful, 0, "", false);
+    manager.SwitchLevel(game::LevelType::Peaceful, 1, "", false);
     engine.RunUntil([&] { return !manager.IsSwitchingLevel(); }, 600);
     game::LevelManager* level = game::LevelManager::Instance();
-    if (!level || !level->Player()) return state.SkipWithError("no level");
+    if (!level || game::GameManager::CurrentLevelIndex() != 1 || !level->Player()) return state.SkipWithError("no level");
     std::vector<game::PetInput*> pets;
     level->GetGameObject().GetComponentsInChildren(pets);
     std::erase_if(pets, [](const game::PetInput* pet) { return pet->State() != game::PetState::FollowPlayer; });

@@ -97,9 +97,9 @@ const std::vector<PetTrigger*>& AutoplayInput::WaitingPets() {
     std::erase_if(pets, [this](PetTrigger* trigger) {
         const PetInput* pet = trigger->m_petInput.Get();
         if (!pet || pet->State() != PetState::Idle) return true;
-        // Its offer is open: the offer taps take it or close it, and the pet is not walked to again soon.
+        // Its offer is open: the offer taps take it or close it, and the pet is not walked to again in this visit.
         if (trigger->IsOfferOpen() && !IsIgnored(*trigger)) {
-            m_ignored.push_back({trigger, engine::Time::Current().GameTime() + kPickupIgnoreTime});
+            m_ignored.push_back({trigger, std::numeric_limits<double>::infinity()});
         }
         return false;
     });
