@@ -5,8 +5,7 @@
 //   - equipping a skin on the shipped game: the look's swap (the body's mesh and material and the hats, the
 //     weapon's object made anew in the hand) as the wearers do it in their frame, between two character and two
 //     weapon skins in turn; and the whole EquipSkin call, which also writes the save file.
-#include "app/tallowmere/GameSession.h"
-#include "bench/BenchTempFolder.h"
+#include "bench/BenchGameSession.h"
 #include "engine/app/Engine.h"
 #include "engine/app/allocation/AllocationCounter.h"
 #include "engine/content/ContentLibrary.h"
@@ -15,7 +14,6 @@
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ProcessState.h"
-#include "engine/scene/Tags.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -86,8 +84,7 @@ void BM_ScrollView50(benchmark::State& state) {
 BENCHMARK(BM_ScrollView50)->Unit(benchmark::kMicrosecond);
 
 struct ShippedGame {
-    BenchTempFolder data;
-    std::unique_ptr<game::GameSession> session;
+    BenchGameSession bench;
     game::SkinSystem* skins = nullptr;
     game::CharacterSkinComponent* body = nullptr;
     game::WeaponSkinComponent* hand = nullptr;
@@ -95,20 +92,8 @@ struct ShippedGame {
     int weapons[2] = {-1, -1};
 
     bool Start() {
-        engine::Log::SetPrinting(false);
-        engine::Layers::ResetToDefaults();
-        engine::ProcessState::ResetAll();
-        game::CommandLine options;
-        options.headless = true;
-        options.frames = 1'000'000;   // the simulated clock
-        options.fastBoot = true;
-        options.consent = "accept";
-        options.adsInitDelay = 0;
-        options.dataDir = data.path.string();
-        session = std::make_unique<game::GameSession>(options);
-        if (!session->Start()) return false;
-        session->GetEngine().RunUntil([] { return game::GameManager::IsInitialized(); }, 3000);
-        session->GetEngine().RunFrames(10);
+        bench.options.frames = 1'000'000;   // the simulated clock
+        if (!bench.Start(10)) return false;
         skins = game::SkinSystem::Instance();
         const game::LevelManager* level = game::GameManager::CurrentLevel();
         engine::GameObject* player = level ? level->Player() : nullptr;
@@ -140,11 +125,12 @@ void BM_EquipSkinLookSwap(benchmark::State& state) {
         game.body->Update();
         game.hand->Update();
         state.PauseTiming();
-        game.session->GetEngine().RunFrames(1);   // the old weapon goes at the end of a frame
+        game.bench.Engine().RunFrames(1);   // the old weapon goes at the end of a frame
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_EquipSkinLookSwap)->Unit(benchmark::kMicrosecond);
+// A fixed count: the untimed frame and save between two swaps cost far more than the swap the count is sized by.
+BENCHMARK(BM_EquipSkinLookSwap)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 void BM_EquipSkinCall(benchmark::State& state) {
     ShippedGame game;

@@ -11,11 +11,17 @@
 #include "ui/game/UINpcLootConverter.h"
 #include "ui/game/UINpcLootMiner.h"
 
+#include <string>
+
 namespace game {
 
 namespace {
 
-template <class W> W* OpenNpcWindow(const char* name) {
+// The names outlive the calls: built once, so looking for a window every few frames allocates nothing.
+const std::string kConverterWindow = "ui/windows/npc_loot_converter";
+const std::string kMinerWindow = "ui/windows/npc_loot_miner";
+
+template <class W> W* OpenNpcWindow(const std::string& name) {
     const GameUIManager* manager = GameUIManager::Instance();
     auto* window = manager ? dynamic_cast<W*>(manager->GetUIElement(name)) : nullptr;
     return window && window->GetGameObject().ActiveInHierarchy() && !window->IsClosing() ? window : nullptr;
@@ -31,13 +37,13 @@ engine::Vector2 NpcTapCentre(const engine::Component& component) {
 }  // namespace
 
 const engine::Component* AutoplayNpcTaps::ChooseTap() {
-    if (UINpcLootConverter* converter = OpenNpcWindow<UINpcLootConverter>("ui/windows/npc_loot_converter")) {
+    if (UINpcLootConverter* converter = OpenNpcWindow<UINpcLootConverter>(kConverterWindow)) {
         m_window = converter;
         if (converter->IsPlayingAnimation()) return nullptr;
         if (converter->CanConvert() && converter->m_buttonConvertAll) return converter->m_buttonConvertAll.Get();
         return converter->m_buttonClose.Get();
     }
-    if (UINpcLootMiner* miner = OpenNpcWindow<UINpcLootMiner>("ui/windows/npc_loot_miner")) {
+    if (UINpcLootMiner* miner = OpenNpcWindow<UINpcLootMiner>(kMinerWindow)) {
         m_window = miner;
         if (miner->IsPlayingAnimation()) return nullptr;
         int cost = 0;

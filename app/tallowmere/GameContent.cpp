@@ -6,6 +6,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/artkit/ArtKitContent.h"
 #include "engine/audio/Audio.h"
+#include "engine/effects/EffectsComponents.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -34,6 +35,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     RegisterCoreComponents(components);
     engine::RegisterRenderContent(content);
     engine::RegisterArtKitContent(content);
+    engine::RegisterEffectsComponents(components);
     engine::RegisterUIContent(content);
     RegisterUIFrameworkContent(content);
     RegisterUIGameContent(content);

@@ -116,6 +116,8 @@ TEST_F(RewardsScenario, TheTunedLevelOpensThePausedChestRoomAndItsChestsRewardsA
     }
     EXPECT_EQ(room.m_chests[0]->m_rewardDisplay->m_textAmount->GetText(), RewardAmountText(gold));
     EXPECT_EQ(room.m_chests[2]->m_rewardDisplay->m_textName->GetText(), tuned->chestRewards[2].skinName);
+    EXPECT_EQ(room.m_chests[2]->m_rewardDisplay->m_imageIcon->m_sprite.Get(), Save().m_skinTable->Get(skin).m_icon.Get())
+        << "the skin's own icon";
     EXPECT_FALSE(Shown(room.m_chests[2]->m_rewardDisplay->m_textAmount.Get())) << "a skin has no amount";
 
     room.m_buttonClose->Press();
@@ -204,9 +206,10 @@ TEST_F(RewardsScenario, TheRewardReceivedPopupShowsTheRewardWhileThePauseItHolds
         Reward reward;
         const char* amount;   // nullptr: hidden
         const char* name;
+        const char* icon;
     };
-    for (const Case& c : {Case{{RewardType::Loot, LootType::Gold, 1250, ""}, "+1.2K", nullptr},
-                          Case{{RewardType::Skin, LootType::Invalid, 0, "Knight"}, nullptr, "Knight"}}) {
+    for (const Case& c : {Case{{RewardType::Loot, LootType::Gold, 1250, ""}, "+1.2K", nullptr, "sprites/loot_gold"},
+                          Case{{RewardType::Skin, LootType::Invalid, 0, "Knight"}, nullptr, "Knight", "ui/skins/knight"}}) {
         SCOPED_TRACE(c.reward.skinName);
         Windows().OpenRewardReceivedWindow(c.reward);
         UIRewardReceived* popup = OpenWindow<UIRewardReceived>();
@@ -218,6 +221,7 @@ TEST_F(RewardsScenario, TheRewardReceivedPopupShowsTheRewardWhileThePauseItHolds
         if (c.amount) { EXPECT_EQ(display.m_textAmount->GetText(), c.amount); }
         EXPECT_EQ(Shown(display.m_textName.Get()), c.name != nullptr);
         if (c.name) { EXPECT_EQ(display.m_textName->GetText(), c.name); }
+        EXPECT_EQ(display.m_imageIcon->m_sprite.Name(), c.icon);
 
         const float closeTime = popup->m_closeTime;
         Engine().RunFrames(static_cast<int>(closeTime * 60) - 5);

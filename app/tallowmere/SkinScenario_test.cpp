@@ -1,5 +1,6 @@
 // Skins on the shipped content, headless: buying a coin skin in the skin window changes the hero in the world,
-// the random unlock draws only from its pool at a climbing price, and the first skin offer by play time opens once.
+// the random unlock draws only from its pool at a climbing price, the first skin offer by play time opens once, and
+// the skin badges follow what the coins can draw.
 #include "app/tallowmere/SessionScenario.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -10,6 +11,7 @@
 #include "game/skins/SkinSystem.h"
 #include "ui/framework/UIScrollView.h"
 #include "ui/game/GameUIManager.h"
+#include "ui/game/HUD.h"
 #include "ui/game/UISkinElement.h"
 #include "ui/game/UISkinPopup.h"
 #include "ui/game/UISkinUnlock.h"
@@ -140,6 +142,37 @@ TEST_F(SkinScenario, FirstSkinOfferOpensOnceAfterItsPlayTimeAndNeverAgainAfterAR
     Engine().RunFrames(120);
     EXPECT_EQ(openOffer(), nullptr);
     EXPECT_FALSE(Skins().HasUnlockedSkin(SkinNamed(first.skinName.c_str())));
+}
+
+// The badges on the HUD's skin button and on the window's tabs show exactly while a random unlock is affordable:
+// the button's for either category, a tab's for its own; a category with nothing left to draw shows none.
+TEST_F(SkinScenario, SkinBadgesShowWhileARandomUnlockIsAffordable) {
+    Launch();
+    UISkinUnlock& window = OpenWindow();
+    const auto shown = [](const engine::Button* button) {
+        return button->GetGameObject().GetTransform().Find("Badge")->GetGameObject().ActiveSelf();
+    };
+    const auto badges = [&] {
+        Engine().RunFrames(2);
+        return std::vector<bool> {shown(HUD::Instance()->m_buttonSkinSelection.Get()),
+                                  shown(window.m_categories[0].button.Get()), shown(window.m_categories[1].button.Get())};
+    };
+    const int hero = Skins().GetCurrentUnlockRandomCost(SkinCategory::Character, 0);
+    const int axe = Skins().GetCurrentUnlockRandomCost(SkinCategory::Weapon, 0);
+    ASSERT_LT(hero, axe) << "the cases below need the hero's draw to be the cheaper";
+
+    Save().AddCoins(hero - 1 - Save().GetCoins());
+    EXPECT_EQ(badges(), (std::vector<bool> {false, false, false})) << "a coin short";
+    Save().AddCoins(1);
+    EXPECT_EQ(badges(), (std::vector<bool> {true, true, false})) << "the hero's draw affordable";
+    Save().AddCoins(axe - hero);
+    EXPECT_EQ(badges(), (std::vector<bool> {true, true, true})) << "both affordable";
+
+    for (int skin : Skins().GetSkinsForRandomUnlock(SkinCategory::Character, 0)) Skins().UnlockSkin(skin, "test");
+    Save().AddCoins(100000);
+    EXPECT_EQ(badges(), (std::vector<bool> {true, false, true})) << "no hero skin left to draw";
+    Save().AddCoins(axe - 1 - Save().GetCoins());
+    EXPECT_EQ(badges(), (std::vector<bool> {false, false, false}));
 }
 
 }  // namespace

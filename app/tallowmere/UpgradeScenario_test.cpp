@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/economy/MinionInput.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
 #include "game/flow/LevelManager.h"
@@ -232,6 +233,10 @@ TEST_F(UpgradeScenario, BuyingSpeedWithGoldPaysRaisesTheSavedLevelAndTheHeroWalk
 // experience or the row's level moves.
 TEST_F(UpgradeScenario, TheBarAndTheRowsWriteTheirTextsOnlyWhenWhatTheyShowMoves) {
     Start();
+    // The camp's minions earn the hero experience with every trunk they fell: they stay home here.
+    std::vector<MinionInput*> minions;
+    GameManager::CurrentLevel()->GetGameObject().GetComponentsInChildren(minions);
+    for (MinionInput* minion : minions) minion->GetGameObject().SetActive(false);
     Engine().RunFrames(60);
     UIPlayerExpBar& bar = *UIPlayerExpBar::Instance();
     UINpcPlayerUpgrade& window = OpenWindow();

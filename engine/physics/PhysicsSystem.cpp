@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
@@ -31,6 +32,14 @@ size_t PhysicsSystem::BodyCount() const { return m_world->BodyCount(); }
 
 bool PhysicsSystem::WantsTriggers(QueryTriggers triggers) const {
     return triggers == QueryTriggers::UseGlobal ? m_queriesHitTriggers : triggers == QueryTriggers::Collide;
+}
+
+void PhysicsSystem::KeepShapesFor(const GameObject& root) {
+    std::vector<Collider*> colliders;
+    root.GetComponentsInChildren(colliders, true);
+    for (const Collider* collider : colliders) {
+        if (!collider->m_record) m_world->KeepShapeFor(*collider);
+    }
 }
 
 void PhysicsSystem::Register(Collider& collider) {

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class Engine;
 class PhysicsWorld;
 class Rigidbody;
@@ -38,6 +39,9 @@ public:
     void SetQueriesHitTriggers(bool hit) { m_queriesHitTriggers = hit; }
     // Pushes transform moves made since the last step into the simulation now, for queries that must see them.
     void SyncTransforms();
+    // Shapes for the inactive colliders under `root`, built now, so the first time each joins the world (a pooled
+    // object's first use in play) builds nothing.
+    void KeepShapesFor(const GameObject& root);
 
     // --- queries. Distances are metres; maxDistance is clamped to 100 km. Casts report colliders they start
     // inside only in the *All variants (distance 0). Results of *All come nearest first.

@@ -313,6 +313,10 @@ void PhysicsWorld::ColliderShapeChanged(ColliderRecord& record) {
     m_shapes.Keep(std::move(old));   // no body holds it now
 }
 
+void PhysicsWorld::KeepShapeFor(const Collider& collider) {
+    m_shapes.Keep(BuildColliderShape(collider, ScaleOf(collider.GetGameObject())));
+}
+
 void PhysicsWorld::Attach(ColliderRecord& record, Rigidbody* rigidbody) {
     record.attached = rigidbody;
     record.listenersVersion = ~uint64_t{0};   // another object may hear its contacts now

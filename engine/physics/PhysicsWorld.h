@@ -157,6 +157,8 @@ public:
     ColliderRecord* AddCollider(Collider& collider);
     void RemoveCollider(ColliderRecord& record);
     void ColliderShapeChanged(ColliderRecord& record);
+    // Builds the shape a collider not yet in the world will take and keeps it for that moment.
+    void KeepShapeFor(const Collider& collider);
     BodyRecord* AddRigidbody(Rigidbody& rigidbody);
     void RemoveRigidbody(BodyRecord& body);
     void RigidbodySettingsChanged(BodyRecord& body);   // mass, kinematic, gravity, freezing

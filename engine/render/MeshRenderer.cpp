@@ -12,15 +12,24 @@ void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
 
 void MeshRenderer::SetMaterial(std::shared_ptr<const Material> material) {
     m_instance.reset();
+    m_shared = {};
     m_material = AssetRef<Material>("", std::move(material));
 }
 
 Material& MeshRenderer::MaterialInstance() {
     if (!m_instance) {
+        m_shared = m_material;
         m_instance = m_material ? std::make_shared<Material>(*m_material) : std::make_shared<Material>();
         m_material = AssetRef<Material>(m_material.Name(), m_instance);
     }
     return *m_instance;
+}
+
+void MeshRenderer::ReleaseMaterialInstance() {
+    if (!m_instance) return;
+    m_material = std::move(m_shared);
+    m_shared = {};
+    m_instance.reset();
 }
 
 Bounds MeshRenderer::WorldBounds() const {

@@ -29,6 +29,9 @@ public:
     // This renderer's own copy of its material, made on first call, for changes only it should show (a fade).
     // It is drawn in a batch of its own.
     Material& MaterialInstance();
+    // Drops that copy: the renderer draws with the shared material again, batched with its kind.
+    void ReleaseMaterialInstance();
+    bool HasMaterialInstance() const { return m_instance != nullptr; }
 
     // The mesh's bounds moved by the transform (an axis-aligned box around the moved box).
     Bounds WorldBounds() const;
@@ -38,6 +41,7 @@ public:
 
 private:
     std::shared_ptr<Material> m_instance;
+    AssetRef<Material> m_shared;   // the material the copy was made from
 };
 
 }  // namespace engine

@@ -200,6 +200,10 @@ TEST_F(RenderFrameTest, MaterialInstanceFadesOneRendererInItsOwnBatch) {
     EXPECT_FLOAT_EQ(shared->color.a, 1.f);   // the shared asset is untouched
     EXPECT_FLOAT_EQ(fading.GetMaterial()->color.a, 0.25f);
     EXPECT_EQ(&fading.MaterialInstance(), fading.GetMaterial());   // one copy, made once
+
+    fading.ReleaseMaterialInstance();
+    EXPECT_EQ(fading.GetMaterial(), shared.get()) << "released, it draws with the shared material again";
+    EXPECT_EQ(Frame().transparent.size(), 1u) << "and in the shared batch";
 }
 
 TEST_F(RenderFrameTest, BlobShadowsComeFromTheCastersNearestTheCamera) {

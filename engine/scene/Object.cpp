@@ -24,6 +24,8 @@ void ObjectTable::Add(Object& object) {
     } else {
         index = static_cast<uint32_t>(m_slots.size());
         m_slots.emplace_back();
+        // Every slot may come free at once: the free list keeps room for them, so removals never allocate.
+        if (m_free.capacity() < m_slots.capacity()) m_free.reserve(m_slots.capacity());
     }
     m_slots[index] = {&object, ++s_generationCounter};
     object.m_id = {index + 1, m_slots[index].generation};

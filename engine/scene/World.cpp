@@ -4,6 +4,7 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cassert>
 
 namespace engine {
@@ -71,6 +72,27 @@ Component& World::AttachComponent(GameObject& object, const ComponentType& type)
     object.m_components.push_back(std::move(component));
     ++m_componentsVersion;
     return *object.m_components.back();
+}
+
+// No list a frame fills can hold more than every live object and component, so each keeps room for them all:
+// enabling, starting, activating, moving and destroying in play then never grow one. The room grows, doubling,
+// only after frames that created content, and only at the frame's end, when no list is being walked.
+void World::KeepListRoom() {
+    const size_t live = m_table.LiveCount();
+    if (live <= m_listRoom) return;
+    m_listRoom = std::max(live, m_listRoom * 2);
+    for (HookList& list : m_hooks) {
+        list.items.reserve(m_listRoom);
+        list.joining.reserve(m_listRoom);
+    }
+    for (std::vector<ObjectId>* ids : {&m_pendingStart, &m_starting, &m_destroyQueue, &m_componentDestroyQueue,
+                                       &m_destroying, &m_componentsDestroying, &m_moved, &m_movedTaken}) {
+        ids->reserve(m_listRoom);
+    }
+    m_treeWalk.reserve(m_listRoom);
+    m_doomed.reserve(m_listRoom);
+    if (m_activationLists.empty()) m_activationLists.emplace_back();
+    m_activationLists.front().reserve(m_listRoom);
 }
 
 void World::Activate(GameObject& root) {
@@ -173,6 +195,7 @@ void World::EndFrame() {
         }
     }
     FlushDestroyQueue();
+    KeepListRoom();
 }
 
 void World::FlushDestroyQueue() {

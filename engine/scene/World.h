@@ -123,6 +123,7 @@ private:
     bool StepRoutine(RoutineEntry& entry);
     bool WaitIsOver(const RoutineWait& wait) const;
     void StopEntry(RoutineEntry& entry);
+    void KeepListRoom();
 
     Time& m_time;
     ObjectTable m_table;
@@ -151,6 +152,7 @@ private:
     std::vector<ObjectId> m_moved;
     std::vector<ObjectId> m_movedTaken;
     uint64_t m_componentsVersion = 0;
+    size_t m_listRoom = 0;   // what the lists a frame fills were last reserved to
 };
 
 template <class F> void World::TakeMoved(F&& f) {

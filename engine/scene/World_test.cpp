@@ -199,6 +199,36 @@ TEST_F(WorldDestruction, OnceWarmDestroyingTreesTakesNothingFromTheHeap) {
     EXPECT_EQ(GetWorld().ObjectCount(), 0u);
 }
 
+class Ticking final : public Component {
+public:
+    void Update() override { ++m_ticks; }
+    int m_ticks = 0;
+};
+
+// Objects made inactive at load, as a pool makes them, and first used in play: their first enabling, start, run,
+// deactivation and destruction grow no list of the world once a frame has ended since they were made.
+TEST_F(WorldTest, ObjectsMadeAtLoadAreFirstUsedInPlayWithoutTheHeap) {
+    constexpr int kPooled = 64;
+    std::vector<GameObject*> pooled;
+    for (int i = 0; i < kPooled; ++i) {
+        GameObject& object = Create("pooled");
+        object.SetActive(false);
+        object.AddComponent<Ticking>();
+        pooled.push_back(&object);
+    }
+    GetWorld().EndFrame();
+
+    const uint64_t before = AllocationCount();
+    for (GameObject* object : pooled) object->SetActive(true);
+    GetWorld().RunStarts();
+    GetWorld().RunUpdate();
+    for (GameObject* object : pooled) object->SetActive(false);
+    for (GameObject* object : pooled) GetWorld().Destroy(*object);
+    GetWorld().EndFrame();
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(GetWorld().ObjectCount(), 0u);
+}
+
 TEST_F(WorldTest, LookupsFindByTagNameAndComponent) {
     const Tag player = Tag::Of("Player");
     GameObject& root = Create("root");

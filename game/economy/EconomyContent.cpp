@@ -12,6 +12,7 @@
 #include "game/economy/LootHolder.h"
 #include "game/economy/LootMiner.h"
 #include "game/economy/LootMinerDisplay.h"
+#include "game/economy/MinionInput.h"
 #include "game/economy/Resource.h"
 #include "game/economy/ResourceHitter.h"
 #include "game/economy/RigidbodyDisabler.h"
@@ -41,6 +42,7 @@ void RegisterEconomyContent(engine::ContentLibrary& content) {
     components.Register<SquashEffect>("SquashEffect");
     components.Register<LootMiner>("LootMiner");
     components.Register<LootMinerDisplay>("LootMinerDisplay");
+    components.Register<MinionInput>("MinionInput");
 }
 
 }  // namespace game

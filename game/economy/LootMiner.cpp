@@ -5,11 +5,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/content/DecodeContext.h"
 #include "engine/content/Fields.h"
+#include "engine/content/Instantiate.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/flow/GameManager.h"
+#include "game/economy/MinionInput.h"
 #include "game/flow/LevelManager.h"
 #include "game/shared/ILootHolder.h"
 #include "save/manager/UUID.h"
@@ -30,15 +32,24 @@ ILootHolder* MinerPlayerHolder() {
     return level ? level->PlayerLootHolder() : nullptr;
 }
 
+bool TemplateHasMinionInput(const engine::Template& minion) {
+    if (minion.Nodes().empty()) return false;
+    const std::vector<engine::TemplateComponent>& components = minion.Nodes().front().components;
+    return std::any_of(components.begin(), components.end(), [](const engine::TemplateComponent& c) {
+        return dynamic_cast<const MinionInput*>(c.prototype.get()) != nullptr;
+    });
+}
+
 }  // namespace
 
 void LootMiner::Describe(engine::Fields<LootMiner>& f) {
-    f("m_farmLootType", &LootMiner::m_farmLootType)("m_autoPickupLoot", &LootMiner::m_autoPickupLoot)(
+    f("m_minionPrefab", &LootMiner::m_minionPrefab)("m_farmLootType", &LootMiner::m_farmLootType)("m_autoPickupLoot", &LootMiner::m_autoPickupLoot)(
         "m_upgradeLevels", &LootMiner::m_upgradeLevels)("m_initialLevelIndex", &LootMiner::m_initialLevelIndex)(
         "m_lootSpawnPoint", &LootMiner::m_lootSpawnPoint)("m_uniqueNameForAnalytics", &LootMiner::m_uniqueNameForAnalytics)(
         "m_buildingName", &LootMiner::m_buildingName)("m_levelText", &LootMiner::m_levelText)(
         "m_levelString", &LootMiner::m_levelString)("m_animator", &LootMiner::m_animator)(
-        "m_animSpeedIncrease", &LootMiner::m_animSpeedIncrease);
+        "m_animSpeedIncrease", &LootMiner::m_animSpeedIncrease)("m_minionSpawnPoint", &LootMiner::m_minionSpawnPoint)(
+        "m_minionWalkTargetPoint", &LootMiner::m_minionWalkTargetPoint);
 }
 
 void LootMiner::Link(engine::DecodeContext& context) {
@@ -54,6 +65,16 @@ void LootMiner::Link(engine::DecodeContext& context) {
             if (l.m_capacity < 0) context.Fail("m_capacity must not be below zero");
             if (l.m_countPerMinute < 0) context.Fail("m_countPerMinute must not be below zero");
             if (l.m_upgradeCost < 0) context.Fail("m_upgradeCost must not be below zero");
+        }
+    }
+    const bool camp = std::any_of(m_upgradeLevels.begin(), m_upgradeLevels.end(),
+                                  [](const LootMinerLevel& level) { return level.m_minionCount > 0; });
+    if (camp) {
+        engine::DecodeContext::Scope prefab(context, "m_minionPrefab");
+        if (!m_minionPrefab) {
+            context.Fail("a minion template for a camp (a level has m_minionCount above zero)");
+        } else if (!TemplateHasMinionInput(*m_minionPrefab)) {
+            context.Fail("minion template " + std::string(m_minionPrefab.Name()) + " with a MinionInput on its root");
         }
     }
     if (m_initialLevelIndex < 0 || m_initialLevelIndex >= static_cast<int>(m_upgradeLevels.size())) {
@@ -96,6 +117,8 @@ void LootMiner::Awake() {
     static const engine::Tag minerTag = engine::Tag::Of("LootMiner");
     GetGameObject().SetTag(minerTag);
     if (!m_lootSpawnPoint) m_lootSpawnPoint = &GetGameObject();
+    if (!m_minionSpawnPoint) m_minionSpawnPoint = &GetGameObject();
+    if (!m_minionWalkTargetPoint) m_minionWalkTargetPoint = &GetGameObject();
     m_currentLevelIndex = m_initialLevelIndex;
     m_isMinionCamp = std::any_of(m_upgradeLevels.begin(), m_upgradeLevels.end(),
                                  [](const LootMinerLevel& level) { return level.m_minionCount > 0; });
@@ -117,6 +140,54 @@ void LootMiner::ApplyLevel() {
         text->m_text = LevelText(m_currentLevelIndex);
         m_shownLevelIndex = m_currentLevelIndex;
     }
+}
+
+// ---------------------------------------------------------------------------------------------- minions
+
+void LootMiner::Start() { SpawnMinions(CurrentLevel().m_minionCount); }
+
+void LootMiner::SpawnMinions(int count) {
+    for (int i = 0; i < count; ++i) SpawnMinion();
+}
+
+MinionInput* LootMiner::SpawnMinion() {
+    if (!m_minionPrefab) return nullptr;
+    LevelManager* level = LevelManager::Instance();
+    engine::Transform* parent = level ? &level->GetTransform() : GetTransform().Parent();
+    const engine::GameObject* point = m_minionSpawnPoint.Get();
+    const engine::Vector3 at = point ? point->GetTransform().Position() : GetTransform().Position();
+    engine::GameObject& object = engine::Instantiate(*m_minionPrefab, at, engine::Quaternion(1.f, 0.f, 0.f, 0.f), parent);
+    MinionInput* minion = object.GetComponent<MinionInput>();
+    if (!minion) return nullptr;
+    minion->Create(*this);
+    m_minions.emplace_back(minion);
+    return minion;
+}
+
+int LootMiner::TakeMinionLoot(ILootHolder& minionHolder) {
+    int n = std::min(minionHolder.GetLootCount(m_farmLootType), CurrentLevel().m_capacity - m_farmCount);
+    if (n <= 0) return 0;
+    if (m_autoPickupLoot) {
+        ILootHolder* player = MinerPlayerHolder();
+        n = player ? player->AddLoot(m_farmLootType, n, false, std::nullopt, std::nullopt, false, false) : 0;
+        if (n <= 0) return 0;
+    } else {
+        m_additionalFarmCount += n;   // enters the stock with the next frame's production
+    }
+    const engine::GameObject* point = m_lootSpawnPoint.Get();
+    const engine::Vector3 target = point ? point->GetTransform().Position() : GetTransform().Position();
+    LevelManager* level = LevelManager::Instance();
+    engine::Transform* root = level ? &level->GetTransform() : nullptr;
+    const engine::Vector3 rootPos = root ? root->Position() : engine::Vector3(0.f);
+    // The holder flies its objects to the root's position plus this offset: the spawn point itself.
+    minionHolder.RemoveLoot(m_farmLootType, n, target - rootPos, root);
+    return n;
+}
+
+void LootMiner::OnTriggerStay(engine::Collider& other) {
+    static const engine::Tag minionTag = engine::Tag::Of("Minion");
+    if (!m_isMinionCamp || !other.GetGameObject().CompareTag(minionTag)) return;
+    if (auto* holder = other.GetGameObject().GetComponentInChildren<ILootHolder>()) TakeMinionLoot(*holder);
 }
 
 // ---------------------------------------------------------------------------------------------- production
@@ -183,6 +254,7 @@ void LootMiner::Upgrade(bool free) {
     m_additionalFarmCount = m_farmCount;
     m_time = 0;
     ApplyLevel();
+    SpawnMinions(CurrentLevel().m_minionCount - m_upgradeLevels[oldLevel].m_minionCount);
     EventManager::ProcessEventNow(Event_LootMinerUpgrade(oldLevel, m_currentLevelIndex, m_uniqueNameForAnalytics, free));
 }
 

@@ -177,6 +177,7 @@ struct BadMinerCase {
 class LootMinerContent : public testing::EconomyTestWorld, public ::testing::WithParamInterface<BadMinerCase> {};
 
 TEST_P(LootMinerContent, BrokenLevelsAreALoadErrorNamingTheMiner) {
+    AddTemplate("minions/plain", R"({"object": {"name": "Plain", "tag": "Minion"}})");
     const std::string error = ContentErrorOf("bad", std::string(R"({"object": {"name": "StoneMine", "components": [
         {"type": "LootMiner", )") + GetParam().values + "}]}}");
     EXPECT_NE(error.find("object \"StoneMine\""), std::string::npos) << error;
@@ -188,7 +189,12 @@ INSTANTIATE_TEST_SUITE_P(LootMiner, LootMinerContent, ::testing::Values(
     BadMinerCase{"capacity_below_zero", R"("m_upgradeLevels": [{"m_capacity": 5}, {"m_capacity": -1}])",
                  "m_upgradeLevels/1: object \"StoneMine\": m_capacity must not be below zero"},
     BadMinerCase{"initial_level_out_of_range", R"("m_upgradeLevels": [{"m_capacity": 5}], "m_initialLevelIndex": 1)",
-                 "m_initialLevelIndex 1 is outside m_upgradeLevels (1 levels)"}),
+                 "m_initialLevelIndex 1 is outside m_upgradeLevels (1 levels)"},
+    BadMinerCase{"camp_without_minion_template", R"("m_upgradeLevels": [{"m_capacity": 5}, {"m_minionCount": 1}])",
+                 "m_minionPrefab: object \"StoneMine\": a minion template for a camp"},
+    BadMinerCase{"camp_minion_without_its_input",
+                 R"("m_minionPrefab": "minions/plain", "m_upgradeLevels": [{"m_capacity": 5, "m_minionCount": 1}])",
+                 "minion template minions/plain with a MinionInput on its root"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 struct PileCase {

@@ -7,6 +7,7 @@
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/ProcessState.h"
 #include "engine/scene/World.h"
@@ -297,7 +298,11 @@ void GameManager::Update() {
 
 engine::Routine GameManager::StartupRoutine() {
     for (const auto& pool : m_objPoolsLoot) {
-        if (ObjectPool* p = pool.Get()) p->Init();
+        ObjectPool* p = pool.Get();
+        if (!p) continue;
+        p->Init();
+        // Loot flies in the dozens: its shapes are made here rather than on each object's first throw in play.
+        if (engine::PhysicsSystem* physics = engine::PhysicsSystem::Find()) physics->KeepShapesFor(p->GetGameObject());
     }
     if (ObjectPool* p = m_objPoolTextLootCollected.Get()) p->Init();
     if (ObjectPool* p = m_objPoolTextDamage.Get()) p->Init();

@@ -48,8 +48,20 @@ void DrawSpritesOf(const engine::AssetRef<engine::Template>& source) {
             if (const auto* image = dynamic_cast<const engine::Image*>(component.prototype.get()); image && image->m_sprite) {
                 image->m_sprite->Texture();
             }
-            const auto* display = dynamic_cast<const UIRewardDisplay*>(component.prototype.get());
-            if (display && display->m_skinIcon) display->m_skinIcon->Texture();
+        }
+    }
+}
+
+// The skins the chest rooms give show their icons on a chest; those are drawn while the game starts as well.
+void DrawChestSkinIcons() {
+    const GameManagerData* data = GameManager::Data();
+    if (!data) return;
+    for (const ChestRoomData& room : data->m_chestRooms) {
+        for (const Reward& reward : room.chestRewards) {
+            if (reward.rewardType != RewardType::Skin) continue;
+            if (const engine::AssetRef<engine::Sprite>* icon = UIRewardDisplay::SkinIcon(reward.skinName); icon && *icon) {
+                (*icon)->Texture();
+            }
         }
     }
 }
@@ -117,6 +129,7 @@ void GameUIManager::Init(IPrivacyPolicySaveData& saveData, const UILayers& layer
     BuildLoadingScreen();
     DrawSpritesOf(m_chestRoomPrefab);
     DrawSpritesOf(m_rewardReceivedPrefab);
+    DrawChestSkinIcons();
     OnInit()();
     if (!m_listening) EventManager::AddListener(this, Event_PlayerLevelUp::ID);
     m_listening = true;

@@ -1,6 +1,7 @@
 #pragma once
 // A badge on a HUD button: its object is shown exactly while there is something to do behind the button. For
-// player upgrades that is an affordable upgrade of loot value or movement speed.
+// player upgrades that is an affordable upgrade of loot value or movement speed; for the skin window an affordable
+// random unlock, of either category or of the one its tab shows.
 
 #include "engine/content/EnumNames.h"
 #include "engine/content/FieldsFwd.h"

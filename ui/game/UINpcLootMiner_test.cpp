@@ -26,7 +26,7 @@ struct MinerUpgrades final : IEventListener {
     std::vector<bool> frees;
 };
 
-// A stone mine of three levels (the last adds no minions) and its NPC zone at (10, 0, 0); the window has one
+// A stone camp of three levels (the last adds no minions) and its NPC zone at (10, 0, 0); the window has one
 // text per value.
 class MinerWindowTest : public testing::NpcZoneTestWorld {
 protected:
@@ -53,8 +53,9 @@ protected:
                                                              {"type": "GameRewardedAdButton"}]}]},
                          {"name": "Camp", "components": [{"type": "RectTransform"}]},
                          {"name": "Mine", "components": [{"type": "RectTransform"}]})" + texts + "]}}");
+        AddTemplate("minions/worker", R"({"object": {"name": "Worker", "components": [{"type": "MinionInput"}]}})");
         LoadNpcLevel(R"({"name": "StoneMine", "position": [-10, 0, 0], "components": [
-            {"type": "LootMiner", "m_farmLootType": "Stone", "m_uniqueNameForAnalytics": "stone_mine",
+            {"type": "LootMiner", "m_farmLootType": "Stone", "m_minionPrefab": "minions/worker", "m_uniqueNameForAnalytics": "stone_mine",
              "m_buildingName": "STONE MINE",
              "m_upgradeLevels": [{"m_capacity": 50, "m_countPerMinute": 10, "m_minionCount": 1},
                                  {"m_capacity": 80, "m_countPerMinute": 15, "m_minionCount": 3, "m_minionLootValueAdd": 2,

@@ -7,6 +7,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
 #include "game/shared/NumberFormat.h"
+#include "game/skins/SkinSystem.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ std::string RewardAmountText(int lootCount) { return "+" + FormatIdleGameGold(lo
 
 void UIRewardDisplay::Describe(engine::Fields<UIRewardDisplay>& f) {
     f("m_imageIcon", &UIRewardDisplay::m_imageIcon)("m_textAmount", &UIRewardDisplay::m_textAmount)(
-        "m_textName", &UIRewardDisplay::m_textName)("m_skinIcon", &UIRewardDisplay::m_skinIcon);
+        "m_textName", &UIRewardDisplay::m_textName);
 }
 
 void UIRewardDisplay::SetData(const Reward& reward) {
@@ -25,7 +26,9 @@ void UIRewardDisplay::SetData(const Reward& reward) {
     if (amount) amount->GetGameObject().SetActive(true);
     switch (reward.rewardType) {
     case RewardType::Skin:
-        if (icon && m_skinIcon) icon->SetSprite(m_skinIcon);
+        if (const engine::AssetRef<engine::Sprite>* skinIcon = SkinIcon(reward.skinName); icon && skinIcon && *skinIcon) {
+            icon->SetSprite(*skinIcon);
+        }
         if (name) name->SetText(reward.skinName);
         if (amount) {
             amount->SetText("");
@@ -43,6 +46,13 @@ void UIRewardDisplay::SetData(const Reward& reward) {
     default:
         return;
     }
+}
+
+const engine::AssetRef<engine::Sprite>* UIRewardDisplay::SkinIcon(std::string_view skinName) {
+    const SkinSystem* skins = SkinSystem::Instance();
+    if (!skins || skins->SkinCount() == 0) return nullptr;
+    const int index = skins->Table().GetSkinIndexByName(skinName);
+    return index >= 0 ? &skins->GetSkinData(index).m_icon : nullptr;
 }
 
 std::string UIRewardDisplay::TemplateProblem(const engine::Template&, int) const {

@@ -10,6 +10,8 @@
 #include "game/shared/Reward.h"
 #include "ui/framework/UITemplateCheck.h"
 
+#include <string_view>
+
 namespace engine {
 class Image;
 class Text;
@@ -23,10 +25,10 @@ public:
     engine::Ref<engine::Image> m_imageIcon;
     engine::Ref<engine::Text> m_textAmount;   // optional
     engine::Ref<engine::Text> m_textName;
-    // The icon of a skin reward while the skin table gives skins no icons of their own.
-    engine::AssetRef<engine::Sprite> m_skinIcon;
 
     void SetData(const Reward& reward);
+    // The skin table's icon of the named skin; none without skins or for a name the table lacks.
+    static const engine::AssetRef<engine::Sprite>* SkinIcon(std::string_view skinName);
 
     std::string TemplateProblem(const engine::Template& source, int node) const override;
 };
