@@ -97,9 +97,13 @@ const std::vector<PetTrigger*>& AutoplayInput::WaitingPets() {
     std::erase_if(pets, [this](PetTrigger* trigger) {
         const PetInput* pet = trigger->m_petInput.Get();
         if (!pet || pet->State() != PetState::Idle) return true;
-        // Its offer is open: the offer taps take it or close it, and the pet is not walked to again in this visit.
-        if (trigger->IsOfferOpen() && !IsIgnored(*trigger)) {
+        // The hero stays while its offer is open (walking off would close it under the ad); once the offer taps
+        // have taken it or closed it, the pet is not walked to again in this visit.
+        if (trigger->IsOfferOpen()) {
+            m_petOffered = trigger;
+        } else if (m_petOffered.Get() == trigger) {
             m_ignored.push_back({trigger, std::numeric_limits<double>::infinity()});
+            m_petOffered = nullptr;
         }
         return false;
     });

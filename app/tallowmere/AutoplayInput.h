@@ -87,6 +87,7 @@ private:
     std::vector<ConstructionTrigger*> m_constructionScratch, m_payableScratch, m_partlyScratch;
     std::vector<BuffTrigger*> m_pickupScratch;
     std::vector<PetTrigger*> m_petScratch;
+    engine::Ref<PetTrigger> m_petOffered;   // the pet whose offer it is standing at
     std::vector<LootMiner*> m_minerScratch;
     std::vector<NpcWindowTrigger*> m_npcZoneScratch;
     std::vector<BuildingTrigger*> m_buildingScratch;
