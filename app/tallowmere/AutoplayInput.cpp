@@ -9,8 +9,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/characters/BuffTrigger.h"
-#include "game/characters/PetInput.h"
-#include "game/characters/PetTrigger.h"
 #include "game/characters/PlayerInput.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/economy/BuildingTrigger.h"
@@ -88,26 +86,6 @@ bool AutoplayInput::IsIgnored(const engine::Component& object) const {
         if (entry.object.Get() == &object && entry.until > now) return true;
     }
     return false;
-}
-
-const std::vector<PetTrigger*>& AutoplayInput::WaitingPets() {
-    std::vector<PetTrigger*>& pets = m_petScratch;
-    pets.clear();
-    if (LevelManager* level = LevelManager::Instance()) level->GetGameObject().GetComponentsInChildren(pets);
-    std::erase_if(pets, [this](PetTrigger* trigger) {
-        const PetInput* pet = trigger->m_petInput.Get();
-        if (!pet || pet->State() != PetState::Idle) return true;
-        // The hero stays while its offer is open (walking off would close it under the ad); once the offer taps
-        // have taken it or closed it, the pet is not walked to again in this visit.
-        if (trigger->IsOfferOpen()) {
-            m_petOffered = trigger;
-        } else if (m_petOffered.Get() == trigger) {
-            m_ignored.push_back({trigger, std::numeric_limits<double>::infinity()});
-            m_petOffered = nullptr;
-        }
-        return false;
-    });
-    return pets;
 }
 
 const std::vector<BuffTrigger*>& AutoplayInput::BuffPickups() {
@@ -226,8 +204,6 @@ bool AutoplayInput::ChooseGoal(const engine::Vector3& from) {
     }
     float best = std::numeric_limits<float>::max();
     for (const BuffTrigger* pickup : BuffPickups()) consider(pickup->GetTransform().Position(), "buff", 0.3f, best, pickup);
-    if (m_goal) return true;
-    for (const PetTrigger* pet : WaitingPets()) consider(pet->GetTransform().Position(), "pet", 0.8f, best, pet);
     if (m_goal) return true;
     for (ConstructionTrigger* construction : payable) consider(VolumeCentre(*construction), "construction", 0.3f, best);
     if (m_goal) return true;

@@ -2,7 +2,7 @@
 // A simple player for unattended runs (--autoplay): an extra input source of the player's PlayerInput that
 // fights first when enemies are about (AutoplayFight), and otherwise steers along navmesh paths, in this order of
 // wishes: a buff pick-up it has decided to take (it takes most,
-// drawn from its seeded generator), a pet waiting to be found (once: AutoplayOfferTaps answers its offer), a walk-in miner worth emptying, the converter for a kind it carries all it can
+// drawn from its seeded generator), a walk-in miner worth emptying, the converter for a kind it carries all it can
 // of, loot lying nearby, the upgrade NPC while its gold buys an upgrade, a construction it can pay into
 // (once it carries what the construction still needs, or nothing is left to harvest), with every construction
 // finished a building whose next level it carries the price of (AutoplayBuildingTaps presses the upgrade
@@ -33,7 +33,6 @@ class BuildingTrigger;
 class ConstructionTrigger;
 class LootMiner;
 class NpcWindowTrigger;
-class PetTrigger;
 class SwitchLevelTrigger;
 
 class AutoplayInput final : public ICharacterInput {
@@ -63,8 +62,6 @@ private:
     bool AnswerUpgradeWindow(float dt);
     // Buff pick-ups lying in the scene, each decided once; one it passes over is left alone.
     const std::vector<BuffTrigger*>& BuffPickups();
-    // The offer volumes of the pets waiting in the level; a pet whose offer has opened is left alone for a while.
-    const std::vector<PetTrigger*>& WaitingPets();
 
     engine::Random m_random {1};
     AutoplayFight m_fight {false};
@@ -86,8 +83,6 @@ private:
     std::vector<SwitchLevelTrigger*> m_exitScratch;
     std::vector<ConstructionTrigger*> m_constructionScratch, m_payableScratch, m_partlyScratch;
     std::vector<BuffTrigger*> m_pickupScratch;
-    std::vector<PetTrigger*> m_petScratch;
-    engine::Ref<PetTrigger> m_petOffered;   // the pet whose offer it is standing at
     std::vector<LootMiner*> m_minerScratch;
     std::vector<NpcWindowTrigger*> m_npcZoneScratch;
     std::vector<BuildingTrigger*> m_buildingScratch;

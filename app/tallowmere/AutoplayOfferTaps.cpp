@@ -7,10 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/game/GameUIManager.h"
 #include "ui/game/HUD.h"
-#include "game/characters/PetTrigger.h"
-#include "game/flow/LevelManager.h"
 #include "ui/game/UIGetBuff.h"
-#include "ui/game/UIGetPet.h"
 #include "ui/game/UIRVGetBuff.h"
 
 namespace game {
@@ -30,15 +27,6 @@ AutoplayOfferTaps::Offer AutoplayOfferTaps::FindOffer() const {
         offer = {window, true, window->m_rvButtonGetBuff.Get(), window->m_buttonClose.Get(), !window->IsPlayingAnimation()};
     } else if (const UIRVGetBuff* timed = HUD::Instance() ? HUD::Instance()->BuffOffer() : nullptr; timed && !timed->IsClosing()) {
         offer = {timed, false, timed->m_rvButtonGetBuff.Get(), timed->m_buttonClose.Get(), !timed->IsPlayingAnimation()};
-    } else if (LevelManager* level = LevelManager::Instance()) {
-        m_petScratch.clear();
-        level->GetGameObject().GetComponentsInChildren(m_petScratch);
-        for (const PetTrigger* trigger : m_petScratch) {
-            const auto* pet = dynamic_cast<const UIGetPet*>(trigger->Window());
-            if (!pet || !trigger->IsOfferOpen()) continue;
-            offer = {pet, true, pet->m_rvButtonGetPet.Get(), pet->m_buttonClose.Get(), !pet->IsPlayingAnimation()};
-            break;
-        }
     }
     return offer;
 }
@@ -89,10 +77,10 @@ void AutoplayOfferTaps::Collect(int frame, std::vector<engine::InputEvent>& out)
         answer = offer.isPickup ? Answer::Close : Answer::LetRunOut;
     }
     if (answer == Answer::Watch) {
-        engine::Log::Info("Autoplay: watching the ad of an offer");
+        engine::Log::Info("Autoplay: watching the ad of a buff offer");
         Tap(frame, CentreOf(*offer.watch), out);
     } else if (answer == Answer::Close && offer.close) {
-        engine::Log::Info("Autoplay: closing an offer");
+        engine::Log::Info("Autoplay: closing a buff offer");
         Tap(frame, CentreOf(*offer.close), out);
     } else {
         m_answered = true;

@@ -1,7 +1,7 @@
 #pragma once
-// How the unattended player (--autoplay) answers buff and pet offers: once an offer has been on screen for a moment it
+// How the unattended player (--autoplay) answers buff offers: once an offer has been on screen for a moment it
 // taps, through the pointer input as a player's finger would, either the offer's rewarded-ad button or its close
-// button. A pick-up's or a pet's offer, which it walked to on purpose, is mostly taken; the timed offer over the hero only
+// button. A pick-up's offer, which it walked to on purpose, is mostly taken; the timed offer over the hero only
 // now and then, and otherwise left to run out. A button that cannot be pressed (ads not ready) is never tapped:
 // the pick-up's offer is closed instead. Choices come from its own seeded generator, so a seed repeats a run.
 // Looking for an offer walks the scene, so it looks only every few frames while none is open.
@@ -11,11 +11,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace game {
-
-class PetTrigger;
 
 class AutoplayOfferTaps final : public engine::InputSource {
 public:
@@ -45,7 +42,6 @@ private:
     bool m_answered = false;
     int m_releaseAt = -1;
     engine::Vector2 m_tapPosition {0.f, 0.f};
-    mutable std::vector<PetTrigger*> m_petScratch;   // refilled at every look
 };
 
 }  // namespace game
