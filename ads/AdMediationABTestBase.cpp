@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "engine/app/FromChars.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "sdk/AdMediationConfig.h"
@@ -14,7 +15,7 @@ namespace {
 
 template <class N> bool ReadNumber(const std::string& text, N& out) {
     N value {};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     if constexpr (std::is_floating_point_v<N>) {
         if (!std::isfinite(value)) return false;

@@ -26,18 +26,43 @@ void LocalConsentManager::StartFlow(std::function<void()> onComplete) {
     }
 }
 
+void LocalConsentManager::ShowGdprDialog(std::function<void()> onDone) {
+    if (IsAsking()) return;
+    engine::Log::Info("Consent: the GDPR dialog opens again");
+    m_onReopenDone = std::move(onDone);
+    m_reopenShows = true;
+}
+
+void LocalConsentManager::ShowConsentManagementDialog(std::function<void()> onDone) {
+    if (IsAsking()) return;
+    m_onReopenDone = std::move(onDone);
+    m_reopenShows = !m_internetReachable || m_internetReachable();
+    if (m_reopenShows) {
+        engine::Log::Info("Consent: the consent-management dialog opens");
+    } else {
+        engine::Log::Warning("Consent: the consent-management dialog cannot load without the internet");
+        m_reopenDue = true;
+    }
+}
+
 void LocalConsentManager::Tick() {
-    if (!m_running) return;
     if (m_completionDue) {
         m_completionDue = false;
         m_running = false;
         if (auto done = std::move(m_onComplete)) done();
         return;
     }
-    if (!m_showing && m_dialog) {
+    if (m_reopenDue) {
+        m_reopenDue = false;
+        m_reopenShows = false;
+        if (auto done = std::move(m_onReopenDone)) done();
+        return;
+    }
+    if (!m_dialog || !(m_running || m_reopenShows)) return;
+    if (!m_showing) {
         m_showing = true;
         m_dialog->Show([this](bool accepted) { OnAnswer(accepted); });
-    } else if (m_showing && m_dialog) {
+    } else {
         m_dialog->Update();
     }
 }
@@ -49,7 +74,11 @@ void LocalConsentManager::OnAnswer(bool accepted) {
     m_preferences.SetInt(kGdprKey, accepted ? 1 : 0);
     m_preferences.Save();
     engine::Log::Info("Consent: dialog answered, GDPR consent {}", accepted ? "given" : "refused");
-    m_completionDue = true;
+    if (m_running) {
+        m_completionDue = true;
+    } else {
+        m_reopenDue = true;
+    }
 }
 
 }  // namespace sdk

@@ -101,6 +101,44 @@ TEST_F(ConsentFlow, WaitsForADialogAndIsShowingUntilAnswered) {
     EXPECT_EQ(dialog.shown, 1);
 }
 
+// The settings reopen the question: a new answer replaces the stored one and is reported once; the
+// consent-management page needs the internet, and without it reports at once with the answer unchanged.
+TEST_F(ConsentFlow, ReopenedDialogsChangeTheAnswerAndTheManagementPageNeedsTheInternet) {
+    engine::Preferences prefs(PrefsFile());
+    bool online = true;
+    LocalConsentManager consent(prefs, [&] { return online; });
+    EXPECT_FALSE(consent.IsConsentManagementButtonNeeded()) << "nothing to change before the first answer";
+    CountingDialog accept(true);
+    ASSERT_EQ(RunFlow(consent, &accept), 1);
+    EXPECT_TRUE(consent.IsConsentManagementButtonNeeded());
+
+    CountingDialog decline(false);
+    consent.SetDialog(&decline);
+    int done = 0;
+    consent.ShowGdprDialog([&] { ++done; });
+    consent.ShowConsentManagementDialog([&] { done += 100; });   // ignored while the first is asked
+    for (int i = 0; i < 5; ++i) consent.Tick();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(decline.shown, 1);
+    EXPECT_FALSE(consent.HasGdprConsent()) << "the new answer replaced the old";
+    EXPECT_TRUE(consent.IsFlowDone());
+
+    consent.SetDialog(&accept);
+    online = false;
+    consent.ShowConsentManagementDialog([&] { ++done; });
+    consent.Tick();
+    EXPECT_EQ(done, 2) << "reported on the next tick";
+    EXPECT_EQ(accept.shown, 1) << "no page without the internet";
+    EXPECT_FALSE(consent.HasGdprConsent());
+
+    online = true;
+    consent.ShowConsentManagementDialog([&] { ++done; });
+    for (int i = 0; i < 5; ++i) consent.Tick();
+    EXPECT_EQ(done, 3);
+    EXPECT_EQ(accept.shown, 2);
+    EXPECT_TRUE(consent.HasGdprConsent());
+}
+
 struct StoredValue {
     const char* name;
     std::function<void(engine::Preferences&)> write;

@@ -9,7 +9,7 @@ namespace sdk {
 
 SdkServices::SdkServices(engine::Time& time, engine::Platform& platform, SdkOptions options)
     : m_ads(options.ads, [&time] { return time.RealtimeSinceStartup(); }),
-      m_consent(platform.Prefs()),
+      m_consent(platform.Prefs(), [&platform] { return platform.Network().InternetReachable(); }),
       m_identity(platform.Prefs()),
       m_haptics(platform.GetHaptics()) {
     if (!options.adCardTemplate.empty()) {

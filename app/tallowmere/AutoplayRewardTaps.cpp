@@ -1,16 +1,19 @@
 #include "app/tallowmere/AutoplayRewardTaps.h"
 
+#include "ads/AdTimeManager.h"
 #include "ads/GameRewardedAdButton.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/GameManager.h"
 #include "ui/game/GameUIManager.h"
 #include "ui/game/HUD.h"
 #include "ui/game/UIChest.h"
 #include "ui/game/UIChestRoom.h"
 #include "ui/game/UIIdleGold.h"
 #include "ui/game/UIIdleGoldConfirmation.h"
+#include "ui/game/UIReviewPrompt.h"
 
 namespace game {
 
@@ -81,10 +84,33 @@ AutoplayRewardTaps::Choice AutoplayRewardTaps::ChooseInIdleGold() const {
     return choice;
 }
 
+// The prompt thanks the player before it closes by itself: nothing to tap then.
+AutoplayRewardTaps::Choice AutoplayRewardTaps::ChooseInReviewPrompt() const {
+    const GameManager* game = GameManager::Instance();
+    const auto* pacing = game ? dynamic_cast<const AdTimeManager*>(game->m_adTimeManager.Get()) : nullptr;
+    const UIReviewPrompt* prompt = pacing ? OpenRewardWindow<UIReviewPrompt>(*GameUIManager::Instance(),
+                                                                             pacing->m_reviewPromptPrefab.Get())
+                                          : nullptr;
+    if (!prompt) return {};
+    Choice choice {prompt};
+    choice.isReviewPrompt = true;
+    const engine::GameObject* main = prompt->m_mainParentObject.Get();
+    if (prompt->IsPlayingAnimation() || !main || !main->ActiveSelf()) return choice;
+    if (m_stars == 0) {
+        choice.button = prompt->m_closeButton.Get();
+    } else if (prompt->CurrentRating() != m_stars && m_stars <= static_cast<int>(prompt->m_starButtons.size())) {
+        choice.button = prompt->m_starButtons[m_stars - 1].Get();
+    } else {
+        choice.button = prompt->m_confirmRateButton.Get();
+    }
+    return choice;
+}
+
 AutoplayRewardTaps::Choice AutoplayRewardTaps::ChooseTap() const {
     const GameUIManager* manager = GameUIManager::Instance();
     if (!manager) return {};
     if (manager->ChestRoom()) return ChooseInChestRoom();
+    if (Choice review = ChooseInReviewPrompt(); review.window) return review;
     return ChooseInIdleGold();
 }
 
@@ -123,6 +149,7 @@ void AutoplayRewardTaps::Collect(int frame, std::vector<engine::InputEvent>& out
         m_tryAd = m_random.Value() < kTryAd;
         m_adTried = false;
         m_freeChest = m_random.Range(0, 3);
+        if (choice.isReviewPrompt) m_stars = m_random.Range(0, 6);
         m_seenSince = frame;
         return;
     }

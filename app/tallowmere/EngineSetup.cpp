@@ -5,6 +5,7 @@
 #include "app/tallowmere/AutoplayNpcTaps.h"
 #include "app/tallowmere/AutoplayOfferTaps.h"
 #include "app/tallowmere/AutoplayRewardTaps.h"
+#include "app/tallowmere/AutoplaySettingsTaps.h"
 #include "app/tallowmere/AutoplaySkinTaps.h"
 #include "app/tallowmere/ConsentClickSource.h"
 #include "engine/animation/AnimationSystem.h"
@@ -47,6 +48,8 @@ void AddEngineSystems(engine::Engine& engine, const CommandLine& options, engine
     if (options.autoplay) input = std::make_unique<AutoplayRewardTaps>(options.seed, std::move(input));
     // And skins: it answers skin offers and buys a coin skin in the skin window when the gold allows.
     if (options.autoplay) input = std::make_unique<AutoplaySkinTaps>(std::move(input));
+    // And one visit to the settings: the music off and on again.
+    if (options.autoplay) input = std::make_unique<AutoplaySettingsTaps>(std::move(input));
     // --consent answers the real consent window with a tap through the pointer input, as a player would.
     if (!options.consent.empty()) {
         input = std::make_unique<ConsentClickSource>(options.consent == "accept", std::move(input));

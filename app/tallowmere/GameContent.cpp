@@ -14,6 +14,7 @@
 #include "game/characters/CharactersContent.h"
 #include "game/debug/FrameRateCounter.h"
 #include "game/economy/EconomyContent.h"
+#include "game/farm/FarmContent.h"
 #include "game/flow/FlowContent.h"
 #include "game/skins/SkinsContent.h"
 #include "save/manager/SaveManagerContent.h"
@@ -43,6 +44,7 @@ void RegisterGameContent(engine::ContentLibrary& content) {
     RegisterFlowContent(content);
     RegisterCharactersContent(content);
     RegisterEconomyContent(content);
+    RegisterFarmContent(content);
     RegisterSkinsContent(content);
     RegisterAdsContent(content);
     RegisterSaveManagerContent(content);

@@ -397,7 +397,7 @@ TEST_F(GameScenario, EveryLevelsResourcesLootAndConstructionsCarryWarmedFeedback
         std::vector<Resource*> found;
         level.GetComponentsInChildren(found, true);
         for (const Resource* resource : found) {
-            if (resource->IsCharacter()) continue;
+            if (resource->IsCharacter() || resource->IsFarmTile()) continue;   // farm tiles are worked, never hit
             ++resources;
             EXPECT_TRUE(warmed(resource->m_hitEffect)) << resource->GetGameObject().Name();
             EXPECT_NE(resource->GetGameObject().GetComponentInParent<SquashEffect>(), nullptr)

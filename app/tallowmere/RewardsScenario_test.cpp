@@ -9,6 +9,7 @@
 #include "core/TimeScaleManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/characters/CharacterStatus.h"
 #include "game/flow/GameManager.h"

@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -66,68 +67,95 @@ const char* StateName(game::GameManagerState state) {
     return "?";
 }
 
-int Run(const game::CommandLine& options) {
+// One run of the game and all it keeps until it ends. In a browser the page's animation frames go on playing it
+// after Run has returned (its stack unwound), so it lives on the heap and is never freed there.
+struct GameRun {
+    explicit GameRun(const game::CommandLine& commandLine) : options(commandLine) {}
+    const game::CommandLine options;
+    std::optional<engine::DataFolderLock> dataLock;
+    std::unique_ptr<engine::Window> window;
+    std::optional<game::GameSession> session;
+    game::RunReport report;
+    int exitCode = 0;
+
+    // After the run, whatever ended it.
+    int Finish() {
+        engine::Engine& engine = session->GetEngine();
+        engine::RenderSystem* render = engine::RenderSystem::Find();
+        // The picture is of one more frame after the run, whatever ended it.
+        if (!options.screenshot.empty() && render && window) {
+            render->RequestCapture(engine.GetTime().FrameCount() + 1);
+            engine.Frame();
+        }
+        if (options.allocCauses > 0) engine::WriteAllocationCauses(stderr, options.allocCauses);
+        session->Quit();
+
+        if (!options.screenshot.empty()) {
+            const engine::Image2D* image = render ? render->LastCapture() : nullptr;
+            if (!image) {
+                engine::Log::Warning("tallowmere: no frame was captured for {}", options.screenshot);
+            } else if (!engine::SavePng(*image, options.screenshot)) {
+                return 1;
+            }
+        }
+        std::printf("frames=%lld objects=%zu state=%s level=%d events=%llu%s\n",
+                    static_cast<long long>(engine.GetTime().FrameCount()), engine.GetWorld().ObjectCount(),
+                    StateName(game::GameManager::State()), game::GameManager::CurrentLevelIndex(),
+                    static_cast<unsigned long long>(game::EventManager::DeliveredCount()), report.Summary().c_str());
+        return 0;
+    }
+};
+
+int Run(const game::CommandLine& commandLine) {
     // First, so that a signal from here on saves what there is rather than killing the process.
     InstallQuitSignals();
-    const std::optional<engine::DataFolderLock> dataLock = TakeDataFolder(options);
-    if (!dataLock) return 1;
-    std::unique_ptr<engine::Window> window;
+    auto owned = std::make_unique<GameRun>(commandLine);
+    GameRun& run = *owned;
+    const game::CommandLine& options = run.options;
+    std::optional<engine::DataFolderLock> lock = TakeDataFolder(options);
+    if (!lock) return 1;
+    run.dataLock.emplace(std::move(*lock));
     if (!options.headless) {
         engine::WindowOptions windowOptions;
         windowOptions.width = options.windowWidth;
         windowOptions.height = options.windowHeight;
-        window = engine::Window::Create(windowOptions);
-        if (!window) {
+        run.window = engine::Window::Create(windowOptions);
+        if (!run.window) {
             engine::Log::Error("tallowmere: no window could be opened; --headless runs without one");
             return 1;
         }
     }
-    game::GameSession session(options, window.get());
-    if (!session.Start()) return 1;
+    run.session.emplace(options, run.window.get());
+    if (!run.session->Start()) return 1;
 
-    engine::Engine& engine = session.GetEngine();
-    const int frames = options.frames.value_or(window ? 0 : kDefaultHeadlessFrames);
-    engine::RenderSystem* render = engine::RenderSystem::Find();
-
-    game::RunReport report;
-    const auto afterFrame = [&] {
-        report.AfterFrame(engine, engine::AllocationCount());
-        if (options.allocCauses > 0) engine::RecordAllocationCauses(report.NextFrameSteady());
+    engine::Engine& engine = run.session->GetEngine();
+    const int frames = options.frames.value_or(run.window ? 0 : kDefaultHeadlessFrames);
+    GameRun* const running = &run;   // what the per-frame callbacks hold: never this function's stack
+    const auto afterFrame = [running] {
+        running->report.AfterFrame(running->session->GetEngine(), engine::AllocationCount());
+        if (running->options.allocCauses > 0) engine::RecordAllocationCauses(running->report.NextFrameSteady());
         return !s_signals;
     };
-    if (window) {
-        // A run of a set number of frames is a recording: every frame stays 1/60 s of game and "real" time however
-        // fast the machine draws, so the same seed gives the same pictures.
-        engine::DesktopLoop(engine, *window).Run({.maxFrames = frames,
-                                                  .fixedDelta = options.frames ? engine.Options().frameDelta : 0.f,
-                                                  .afterFrame = afterFrame});
-    } else {
-        for (int run = 0; !engine.QuitRequested() && (frames == 0 || run < frames); ++run) {
+
+    if (!run.window) {
+        for (int played = 0; !engine.QuitRequested() && (frames == 0 || played < frames); ++played) {
             engine.Frame();
             if (!afterFrame()) break;
         }
+        return run.Finish();
     }
-    // The picture is of one more frame after the run, whatever ended it.
-    if (!options.screenshot.empty() && render && window) {
-        render->RequestCapture(engine.GetTime().FrameCount() + 1);
-        engine.Frame();
-    }
-    if (options.allocCauses > 0) engine::WriteAllocationCauses(stderr, options.allocCauses);
-    session.Quit();
-
-    if (!options.screenshot.empty()) {
-        const engine::Image2D* image = render ? render->LastCapture() : nullptr;
-        if (!image) {
-            engine::Log::Warning("tallowmere: no frame was captured for {}", options.screenshot);
-        } else if (!engine::SavePng(*image, options.screenshot)) {
-            return 1;
-        }
-    }
-    std::printf("frames=%lld objects=%zu state=%s level=%d events=%llu%s\n",
-                static_cast<long long>(engine.GetTime().FrameCount()), engine.GetWorld().ObjectCount(),
-                StateName(game::GameManager::State()), game::GameManager::CurrentLevelIndex(),
-                static_cast<unsigned long long>(game::EventManager::DeliveredCount()), report.Summary().c_str());
-    return 0;
+#ifdef __EMSCRIPTEN__
+    owned.release();   // the page plays on after this function's stack has gone
+#endif
+    // A run of a set number of frames is a recording: every frame stays 1/60 s of game and "real" time however
+    // fast the machine draws, so the same seed gives the same pictures.
+    engine::DesktopLoop(engine, *run.window).Run({.maxFrames = frames,
+                                                  .fixedDelta = options.frames ? engine.Options().frameDelta : 0.f,
+                                                  .afterFrame = afterFrame,
+                                                  .finished = [running](int) {
+                                                      running->exitCode = running->Finish();
+                                                  }});
+    return run.exitCode;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/audio/NoteSequence.h"
 
+#include "engine/app/FromChars.h"
 #include "engine/audio/AudioClip.h"
 
 #include "engine/content/Fields.h"
@@ -89,7 +90,7 @@ std::optional<ParseError> Parse(const NoteTrack& track, ParsedTrack& out) {
             if (const size_t colon = token.find(':'); colon != std::string_view::npos) {
                 pitch = token.substr(0, colon);
                 const std::string_view digits = token.substr(colon + 1);
-                const auto [rest, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+                const auto [rest, error] = FromChars(digits.data(), digits.data() + digits.size(), length);
                 if (error != std::errc() || rest != digits.data() + digits.size() || !(length >= kMinNoteBeats) ||
                     !(length <= kMaxNoteBeats)) {
                     return ParseError {line, fmt::format("note {} \"{}\": expected a length of {:g} to {:g} beats "

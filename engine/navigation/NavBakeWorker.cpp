@@ -4,7 +4,12 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// A page has one thread: there a bake runs to its end when it is submitted.
+NavBakeWorker::NavBakeWorker(NavBakeFunction bake) : m_bake(std::move(bake)) {}
+#else
 NavBakeWorker::NavBakeWorker(NavBakeFunction bake) : m_bake(std::move(bake)), m_thread([this] { Run(); }) {}
+#endif
 
 NavBakeWorker::~NavBakeWorker() {
     {
@@ -15,7 +20,7 @@ NavBakeWorker::~NavBakeWorker() {
         if (m_running) m_running->cancel = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
 }
 
 std::shared_ptr<NavBakeWorker::Job> NavBakeWorker::Submit(const NavMeshBuildSettings& settings, NavMeshSource source,
@@ -23,6 +28,10 @@ std::shared_ptr<NavBakeWorker::Job> NavBakeWorker::Submit(const NavMeshBuildSett
     auto job = std::make_shared<Job>(settings, std::move(source), inputHash);
     {
         std::lock_guard lock(m_mutex);
+#ifdef __EMSCRIPTEN__
+        job->result = Bake(*job);
+        return job;
+#endif
         m_queue.push_back(job);
     }
     m_wake.notify_one();
@@ -50,6 +59,16 @@ NavBakeResult NavBakeWorker::AwaitResult(Job& job) {
     return result;
 }
 
+NavBakeResult NavBakeWorker::Bake(const Job& job) const {
+    try {
+        return m_bake(job.settings, job.source, job.inputHash, job.cancel);
+    } catch (const std::exception& e) {
+        NavBakeResult result;
+        result.error = e.what();
+        return result;
+    }
+}
+
 void NavBakeWorker::Run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
@@ -59,13 +78,7 @@ void NavBakeWorker::Run() {
         m_queue.erase(m_queue.begin());
         const std::shared_ptr<Job> job = m_running;
         lock.unlock();
-        NavBakeResult result;
-        try {
-            result = m_bake(job->settings, job->source, job->inputHash, job->cancel);
-        } catch (const std::exception& e) {
-            result = NavBakeResult{};
-            result.error = e.what();
-        }
+        NavBakeResult result = Bake(*job);
         lock.lock();
         job->result = std::move(result);
         m_running.reset();

@@ -54,6 +54,7 @@ public:
 
 private:
     void Run();
+    NavBakeResult Bake(const Job& job) const;
 
     NavBakeFunction m_bake;
     std::mutex m_mutex;

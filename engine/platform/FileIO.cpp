@@ -1,5 +1,7 @@
 #include "engine/platform/FileIO.h"
 
+#include "engine/platform/PersistentStorage.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +104,7 @@ std::optional<std::string> ReplaceWithTemporaryAt(const char* temporary, const c
     // The rename is done and the new file complete; flushing the folder only makes the rename durable, so a
     // folder that cannot be opened or flushed does not fail the write.
     FlushFolderOf(target);
+    PersistDataFolder();
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/platform/PreferencesFormat.h"
 
+#include "engine/app/FromChars.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -102,7 +104,7 @@ private:
 
 template <class T> bool ParseNumber(std::string_view word, T& out) {
     const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    auto [ptr, ec] = engine::FromChars(word.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 }  // namespace

@@ -6,9 +6,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/window/OpenGL.h"
 #include "engine/window/Window.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -29,7 +29,7 @@ constexpr float kShadowNormalOffsetTexels = 1.5f;
 
 GLuint CompileShader(GLenum kind, const char* defines, const char* body, std::string& error) {
     const GLuint shader = glCreateShader(kind);
-    const char* sources[3] = {GlShaders::kDesktopHeader, defines, body};
+    const char* sources[3] = {GlShaders::kVersionHeader, defines, body};
     glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
@@ -71,6 +71,14 @@ GLuint LinkProgram(const char* vertex, const char* fragment, std::string& error,
 }
 
 void SetColor3(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
+
+// A whole multiple of the world's image (1080 x 1920 over 540 x 960) scales up by repeating each pixel: the facets
+// stay crisp, and a software rasteriser copies at about half what filtering costs it.
+GLenum UpscaleFilter(PixelSize world, PixelSize target) {
+    const bool whole = target.width % world.width == 0 && target.height % world.height == 0 &&
+                       target.width / world.width == target.height / world.height;
+    return whole ? GL_NEAREST : GL_LINEAR;
+}
 
 // The lit program's variants: bit i switches on GlShaders::kLitDefines[i].
 constexpr uint32_t kLitLight = 1u << 0, kLitShadowMap = 1u << 1, kLitSoftShadows = 1u << 2, kLitBlobs = 1u << 3,
@@ -344,15 +352,22 @@ struct GlRenderBackend::Gl {
             // Linear filtering of a compared depth texture blends four comparisons: a soft edge for free.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+#ifdef __EMSCRIPTEN__
+            // WebGL 2 has no border colour: the map's edge texels reach outwards instead.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#else
             // Past the map's edge nothing is known to cast: its border is the far depth, lit.
             const float farDepth[4] = {1.f, 1.f, 1.f, 1.f};
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
             glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farDepth);
+#endif
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
-            glDrawBuffer(GL_NONE);
+            const GLenum noColour = GL_NONE;   // glDrawBuffer is desktop-only
+            glDrawBuffers(1, &noColour);
             glReadBuffer(GL_NONE);
             shadowSize = size;
         }
@@ -495,7 +510,7 @@ struct GlRenderBackend::Gl {
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFbo);
                 glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFbo);
                 glBlitFramebuffer(0, 0, world.width, world.height, 0, 0, target.width, target.height,
-                                  GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                                  GL_COLOR_BUFFER_BIT, UpscaleFilter(world, target));
                 ++stats.drawCalls;
             }
         } else {
@@ -520,7 +535,8 @@ struct GlRenderBackend::Gl {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const auto bytes = static_cast<GLsizeiptr>(f.instances.size() * sizeof(MeshInstance));
         glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);   // orphan last frame's copy
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, f.instances.data());
+        // WebGL 2 reads a length of 0 as "everything from there on".
+        if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, f.instances.data());
     }
 
     // False when there is nothing to draw into it (the lit pass then skips the lookups).

@@ -429,28 +429,38 @@ TEST_F(GlRender, DemoSceneShowsSkyFogAndGround) {
 // ---------------------------------------------------------------------------------------------- render scale
 
 TEST_F(GlRender, AScaledWorldIsScaledUpUnderTheInterfaceAtFullResolution) {
-    RenderQuality half;
-    half.renderScale = 0.5f;
-    m_render->SetQuality(half);
     AddCamera({0, 0, -3}, Vectors::Zero, Color::Blue());
     AddSettings(Color::White());
     AddRenderer(m_cube, Colored(Color::Red()), Vectors::Zero);
     OverlaySource& ui = Create("Canvas").AddComponent<OverlaySource>();
     AddRect(ui.m_list, 10, 10, 11, 60, PackColor(Color::Green()));   // one pixel wide
 
-    const Image2D& image = CaptureFrame();
-    ASSERT_EQ(image.width, kScreen.width);
-    EXPECT_TRUE(ColorNear(PixelAt(image, 90, 160), Color::Red(), 0.02f));
-    EXPECT_TRUE(ColorNear(PixelAt(image, 10, 30), Color::Green(), 0.01f));   // the interface stays sharp
-    EXPECT_TRUE(ColorNear(PixelAt(image, 11, 30), Color::Blue(), 0.01f));
-    // Across the cube's edge the scaled-up world blends over about two screen pixels.
-    int blended = 0;
-    for (int x = 0; x < kScreen.width; ++x) {
-        const Color c = PixelAt(image, x, 160);
-        blended += c.r > 0.1f && c.b > 0.1f;
+    // Half the screen's size repeats each world pixel, so the cube's edge stays a clean step; any other scale is
+    // filtered, and the edge blends over about two screen pixels.
+    struct Case {
+        float renderScale;
+        int minBlended, maxBlended;
+    };
+    for (const Case c : {Case {0.5f, 0, 0}, Case {0.6f, 1, 6}}) {
+        SCOPED_TRACE(c.renderScale);
+        RenderQuality quality;
+        quality.renderScale = c.renderScale;
+        m_render->SetQuality(quality);
+        const Image2D& image = CaptureFrame();
+        ASSERT_EQ(image.width, kScreen.width);
+        EXPECT_TRUE(ColorNear(PixelAt(image, 90, 160), Color::Red(), 0.02f));
+        EXPECT_TRUE(ColorNear(PixelAt(image, 10, 30), Color::Green(), 0.01f));   // the interface stays sharp
+        EXPECT_TRUE(ColorNear(PixelAt(image, 11, 30), Color::Blue(), 0.01f));
+        int blended = 0, red = 0;
+        for (int x = 0; x < kScreen.width; ++x) {
+            const Color p = PixelAt(image, x, 160);
+            blended += p.r > 0.1f && p.b > 0.1f;
+            red += p.r > 0.5f;
+        }
+        EXPECT_GE(blended, c.minBlended);
+        EXPECT_LE(blended, c.maxBlended);
+        EXPECT_GT(red, 10);   // the world is there, scaled up
     }
-    EXPECT_GE(blended, 2);
-    EXPECT_LE(blended, 6);
 }
 
 }  // namespace

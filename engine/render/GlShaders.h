@@ -4,7 +4,12 @@
 
 namespace engine::GlShaders {
 
-inline constexpr const char* kDesktopHeader = "#version 330 core\nprecision highp float;\nprecision highp int;\n";
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kVersionHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+#else
+inline constexpr const char* kVersionHeader = "#version 330 core\nprecision highp float;\nprecision highp int;\n";
+#endif
 
 // Lit meshes, drawn instanced: per-instance model and normal matrices; one directional light with its shadow map
 // (or blob shadows from up to 16 casters), hemisphere ambient, an optional highlight and rim light, faceted

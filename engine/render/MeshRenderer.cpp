@@ -7,7 +7,8 @@ namespace engine {
 
 void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
     f("m_mesh", &MeshRenderer::m_mesh)("m_material", &MeshRenderer::m_material)(
-        "m_castShadows", &MeshRenderer::m_castShadows)("m_receiveShadows", &MeshRenderer::m_receiveShadows);
+        "m_castShadows", &MeshRenderer::m_castShadows)("m_receiveShadows", &MeshRenderer::m_receiveShadows)(
+        "m_backdrop", &MeshRenderer::m_backdrop);
 }
 
 void MeshRenderer::SetMaterial(std::shared_ptr<const Material> material) {

@@ -21,6 +21,9 @@ public:
     AssetRef<Material> m_material;
     bool m_castShadows = false;     // a blob shadow under this object
     bool m_receiveShadows = true;   // blob shadows of casters above show on this surface
+    // Drawn after the rest of the opaque world: the sea, the shore and the far hills lie under or behind the
+    // level's own ground, and drawn last they are shaded only where it leaves them open.
+    bool m_backdrop = false;
 
     void SetMesh(std::shared_ptr<const Mesh> mesh) { m_mesh = AssetRef<Mesh>("", std::move(mesh)); }
     void SetMaterial(std::shared_ptr<const Material> material);

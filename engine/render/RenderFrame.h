@@ -27,6 +27,7 @@ struct MeshBatch {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     bool receiveShadows = false;
+    bool backdrop = false;      // opaque: drawn after the other opaque batches
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
     float nearestDepth = 0.f;   // metres along the view to the first instance's centre
@@ -80,7 +81,7 @@ struct RenderFrame {
     float shadowTexelMetres = 0.f;
 
     std::vector<MeshInstance> instances;
-    std::vector<MeshBatch> opaque;        // nearest first, each batch's instances nearest first
+    std::vector<MeshBatch> opaque;        // nearest first, backdrops last; each batch's instances nearest first
     std::vector<MeshBatch> transparent;   // back to front
     std::vector<BlobShadow> blobs;          // ShadowMode::Blob
     std::vector<MeshBatch> shadowCasters;   // ShadowMode::Map: drawn into the shadow map, material ignored

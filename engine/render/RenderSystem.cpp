@@ -295,8 +295,9 @@ void RenderSystem::BuildMeshBatches(const Matrix4& viewProjection) {
     // so the frame is the same on every run. (std::sort with the order as the last key: std::stable_sort would
     // take a buffer from the heap every frame.)
     std::sort(opaque.begin(), opaque.end(), [](const SortItem& a, const SortItem& b) {
-        return std::make_tuple(a.renderer->GetMaterial(), a.mesh, a.renderer->m_receiveShadows, a.depth, a.order) <
-               std::make_tuple(b.renderer->GetMaterial(), b.mesh, b.renderer->m_receiveShadows, b.depth, b.order);
+        const MeshRenderer &ra = *a.renderer, &rb = *b.renderer;
+        return std::make_tuple(ra.GetMaterial(), a.mesh, ra.m_receiveShadows, ra.m_backdrop, a.depth, a.order) <
+               std::make_tuple(rb.GetMaterial(), b.mesh, rb.m_receiveShadows, rb.m_backdrop, b.depth, b.order);
     });
     std::sort(transparent.begin(), transparent.end(), [](const SortItem& a, const SortItem& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
@@ -307,8 +308,8 @@ void RenderSystem::BuildMeshBatches(const Matrix4& viewProjection) {
             MeshRenderer& r = *item.renderer;
             // Transparent batches only merge neighbours in depth order, so the sort survives.
             if (batches.empty() || batches.back().material != r.GetMaterial() || batches.back().mesh != item.mesh ||
-                batches.back().receiveShadows != r.m_receiveShadows) {
-                batches.push_back({item.mesh, r.GetMaterial(), r.m_receiveShadows,
+                batches.back().receiveShadows != r.m_receiveShadows || batches.back().backdrop != r.m_backdrop) {
+                batches.push_back({item.mesh, r.GetMaterial(), r.m_receiveShadows, r.m_backdrop,
                                    static_cast<uint32_t>(m_frame.instances.size()), 0, item.depth});
             }
             const Matrix4& model = r.GetTransform().WorldMatrix();
@@ -319,7 +320,8 @@ void RenderSystem::BuildMeshBatches(const Matrix4& viewProjection) {
     emit(opaque, m_frame.opaque);
     emit(transparent, m_frame.transparent);
     std::sort(m_frame.opaque.begin(), m_frame.opaque.end(), [](const MeshBatch& a, const MeshBatch& b) {
-        return a.nearestDepth != b.nearestDepth ? a.nearestDepth < b.nearestDepth : a.firstInstance < b.firstInstance;
+        return std::make_tuple(a.backdrop, a.nearestDepth, a.firstInstance) <
+               std::make_tuple(b.backdrop, b.nearestDepth, b.firstInstance);
     });
 }
 
@@ -348,7 +350,7 @@ void RenderSystem::BuildShadowCasters() {
     for (const SortItem& item : casters) {
         if (m_frame.shadowCasters.empty() || m_frame.shadowCasters.back().mesh != item.mesh) {
             m_frame.shadowCasters.push_back(
-                {item.mesh, nullptr, false, static_cast<uint32_t>(m_frame.instances.size()), 0, 0.f});
+                {item.mesh, nullptr, false, false, static_cast<uint32_t>(m_frame.instances.size()), 0, 0.f});
         }
         const Matrix4& model = item.renderer->GetTransform().WorldMatrix();
         m_frame.instances.push_back({model, glm::mat3(1.f)});   // depth only: no normals

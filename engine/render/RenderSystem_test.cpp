@@ -120,6 +120,23 @@ TEST_F(RenderFrameTest, OpaqueBatchesAndTheirInstancesRunNearestFirst) {
     EXPECT_EQ(f.opaque[1].material, ground.get());
 }
 
+// A sea under the ground is nearer than the ground's far props, yet is drawn after all of them; a backdrop never
+// shares a batch with the same mesh and material drawn normally.
+TEST_F(RenderFrameTest, BackdropsRunAfterTheOtherOpaqueBatches) {
+    const auto water = MakeMaterial(), ground = MakeMaterial();
+    Add(m_cube, water, {0, 0, 1}).m_backdrop = true;
+    Add(m_cube, ground, {0, 0, 9});
+    Add(m_cube, water, {0, 0, 12});
+    Add(m_sphere, ground, {0, 0, 3}).m_backdrop = true;
+    const RenderFrame& f = Frame();
+    ASSERT_EQ(f.opaque.size(), 4u);
+    const auto at = [&](size_t i) { return std::make_tuple(f.opaque[i].mesh, f.opaque[i].material, f.opaque[i].backdrop); };
+    EXPECT_EQ(at(0), std::make_tuple(m_cube.get(), ground.get(), false));
+    EXPECT_EQ(at(1), std::make_tuple(m_cube.get(), water.get(), false));
+    EXPECT_EQ(at(2), std::make_tuple(m_cube.get(), water.get(), true));   // the backdrops, nearest first
+    EXPECT_EQ(at(3), std::make_tuple(m_sphere.get(), ground.get(), true));
+}
+
 TEST_F(RenderFrameTest, SmallOnScreenDrawsTheLowDetailMesh) {
     auto low = std::make_shared<const Mesh>(Primitives::Sphere(8, 6));
     Mesh full = Primitives::Sphere();

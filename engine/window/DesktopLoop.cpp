@@ -7,7 +7,63 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+struct BrowserLoop {
+    Engine& engine;
+    Window& window;
+    DesktopLoopOptions options;
+    float delta = 0;
+    double lastMs = 0;
+    int frames = 0;
+
+    bool Done() const {
+        return engine.QuitRequested() || (options.maxFrames > 0 && frames >= options.maxFrames);
+    }
+
+    void End() {
+        emscripten_cancel_main_loop();
+        if (options.finished) options.finished(frames);
+    }
+
+    void Frame() {
+        if (Done()) return End();
+        window.PumpEvents(engine);
+        if (engine.QuitRequested()) return End();
+        engine.Frame(delta);
+        ++frames;
+        if (options.afterFrame && !options.afterFrame()) return End();
+        if (options.fixedDelta > 0) return;
+        const double now = emscripten_get_now();
+        delta = static_cast<float>((now - lastMs) / 1000.0);
+        lastMs = now;
+    }
+
+    static void OnAnimationFrame(void* loop) { static_cast<BrowserLoop*>(loop)->Frame(); }
+};
+
+}  // namespace
+
+int DesktopLoop::Run(const DesktopLoopOptions& options) {
+    // Lives as long as the page: the loop outlasts this call.
+    static BrowserLoop* loop = nullptr;
+    delete loop;
+    loop = new BrowserLoop{m_engine, m_window, options};
+    loop->delta = options.fixedDelta > 0 ? options.fixedDelta : m_engine.Options().frameDelta;
+    loop->lastMs = emscripten_get_now();
+    // 0 frames per second: the browser's animation frames; true: this call does not return.
+    emscripten_set_main_loop_arg(BrowserLoop::OnAnimationFrame, loop, 0, true);
+    return 0;
+}
+
+#else
 
 int DesktopLoop::Run(const DesktopLoopOptions& options) {
     using Clock = std::chrono::steady_clock;
@@ -33,7 +89,10 @@ int DesktopLoop::Run(const DesktopLoopOptions& options) {
         delta = std::chrono::duration<float>(now - last).count();
         last = now;
     }
+    if (options.finished) options.finished(frames);
     return frames;
 }
+
+#endif
 
 }  // namespace engine

@@ -4,12 +4,14 @@
 #include "engine/input/DesktopInputSource.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/window/OpenGL.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <cstdlib>
 #include <optional>
@@ -23,6 +25,7 @@ bool HasDisplay() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+#ifndef __EMSCRIPTEN__
 // SDL unloads the GL driver with the last window; under AddressSanitizer the driver's one-time allocations then
 // show up as leaks from an unnamed module that no suppression can match. Keeping the driver mapped until exit
 // lets the leak checker see them as reachable (and makes the next window's context quicker to create).
@@ -32,6 +35,42 @@ int PinDriverModule(dl_phdr_info* info, size_t, void*) {
         dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
     return 0;
+}
+#endif
+
+// The context the renderer's shaders are written for: OpenGL 3.3 core, or OpenGL ES 3.0 (WebGL 2) in a browser.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kContextName = "WebGL 2";
+#else
+constexpr const char* kContextName = "OpenGL 3.3 core";
+#endif
+
+void RequestGlContext() {
+    SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+// Whether the context made current offers what the renderer needs; logs why not.
+bool GlContextIsEnough() {
+#ifdef __EMSCRIPTEN__
+    // The browser hands out WebGL 2 or no context at all.
+    return true;
+#else
+    if (epoxy_is_desktop_gl() && epoxy_gl_version() >= 33) return true;
+    Log::Error("window: OpenGL 3.3 core is needed, the driver offers {}",
+               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return false;
+#endif
 }
 
 std::optional<Key> KeyFromSdl(SDL_Keycode code) {
@@ -73,12 +112,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     window->m_offscreen = options.offscreen;
     window->m_driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
 
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    RequestGlContext();
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -92,16 +126,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     }
     window->m_context = SDL_GL_CreateContext(window->m_window);
     if (!window->m_context) {
-        Log::Error("window: no OpenGL 3.3 core context on the {} video driver ({})", window->m_driver, SDL_GetError());
+        Log::Error("window: no {} context on the {} video driver ({})", kContextName, window->m_driver, SDL_GetError());
         return nullptr;
     }
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
-        Log::Error("window: OpenGL 3.3 core is needed, the driver offers {}",
-                   reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-        return nullptr;
-    }
+    if (!GlContextIsEnough()) return nullptr;
     window->m_glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+#ifndef __EMSCRIPTEN__
     dl_iterate_phdr(PinDriverModule, nullptr);
+#endif
 
     // Offscreen frames are never shown, so they should not wait for a display refresh.
     if (SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0) != 0 && options.vsync) {

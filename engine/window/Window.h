@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: an SDL window with an OpenGL 3.3 core context (through libepoxy), and the event pump that
-// turns SDL's events into engine notices (quit, focus, pause) and pointer/key input.
+// turns SDL's events into engine notices (quit, focus, pause) and pointer/key input. In a browser the window is
+// the page's canvas with a WebGL 2 context, and touches arrive as SDL's finger events.
 //
 // Offscreen windows are hidden and, when there is no display at all, use SDL's offscreen video driver (EGL
 // without X), so screenshots and GL tests run on servers and CI. SDL_VIDEODRIVER set by the caller wins.

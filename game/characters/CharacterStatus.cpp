@@ -17,6 +17,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/shared/ICharacterInput.h"
+#include "game/shared/IFarmField.h"
 #include "game/shared/IMinionInput.h"
 #include "game/shared/IPlayerPetSpawner.h"
 #include "game/shared/IResource.h"
@@ -142,6 +143,58 @@ void CharacterStatus::Update() {
     SpinAttack();
     m_destroyDisabledResourcesTimer.Update();
     if (m_type == CharacterType::Minion) ClearDisabledResources();
+    FarmStep();
+}
+
+// ---------------------------------------------------------------------------------------------- farming
+
+void CharacterStatus::SetFarmToolType(FarmToolType tool) {
+    m_farmToolType = tool;
+    m_farmParam.reset();
+    m_farmTimer.Stop();
+    if (tool == FarmToolType::None) return;
+    const GameManagerData* tuning = GameManager::Data();
+    const FarmParam* param = tuning ? tuning->GetFarmParamByToolType(tool) : nullptr;
+    if (!param) return;   // logged by the lookup; the tool works nothing
+    m_farmParam = *param;
+    m_farmTimer.Start(param->timeInterval);
+}
+
+void CharacterStatus::EndFarming() {
+    SetFarmToolType(FarmToolType::None);
+    m_farmTrigger.Reset();
+}
+
+void CharacterStatus::StartFarmMinigame(IFarmMiniGame& trigger) {
+    m_farmMinigameTrigger = &trigger;
+    m_isInFarmMinigame = true;
+}
+
+void CharacterStatus::EndFarmMiniGame() {
+    m_farmMinigameTrigger.Reset();
+    m_isInFarmMinigame = false;
+}
+
+void CharacterStatus::FarmStep() {
+    IFarmField* field = m_farmTrigger.Get();
+    if (m_farmToolType == FarmToolType::None || !field || !m_farmParam) return;
+    const int stage = field->StateIdx();
+    if (!field->IsCorrectTool(m_farmToolType, stage) || field->TileCountInState(stage) == 0) return;
+    m_farmTimer.Update();
+    if (!m_farmTimer.Elapsed()) return;
+    m_farmTimer.Start(m_farmParam->timeInterval);
+    const FarmParam param = *m_farmParam;   // a harvest may empty the hand (the field starts over)
+    const engine::Transform& body = CharTransform() ? CharTransform()->GetTransform() : GetTransform();
+    const engine::Vector3 position = body.Position();
+    const engine::Vector3 forward = body.Forward();
+    bool worked = false;
+    engine::Vector3 tile;
+    for (int i = 0; i < field->TileCount(); ++i) {
+        if (!field->TryGetTilePosition(i, tile) || !param.Reaches(position, forward, tile)) continue;
+        worked = field->AdvanceTile(i, position, param) || worked;
+    }
+    if (!worked && param.triggerAnimOnlyOnSuccessHit) return;
+    if (CharacterAnimator* animator = CharAnimator()) animator->SwingAxe();
 }
 
 // ---------------------------------------------------------------------------------------------- stats and health

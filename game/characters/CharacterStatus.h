@@ -3,9 +3,10 @@
 // of the object carrying its CharacterTransform), resolves its five stats, holds its health, takes damage with a
 // short invulnerability, a knockback push, a sound, a hit animation and a colour flash, dies and revives, counts
 // the player's timed buffs down (their slots live in the save record) and runs the spin attack. In arena levels
-// it owns a floating health bar.
+// it owns a floating health bar. It also holds the farm tool in the character's hand and, standing in a farm field,
+// works the field's tiles at the tool's rhythm.
 //
-// Sections: designer values · events · stats and health · buffs · components · hooks · run-time state.
+// Sections: designer values · events · stats and health · buffs · farming · components · hooks · run-time state.
 
 #include "audio/SoundCue.h"
 #include "core/Timer.h"
@@ -18,7 +19,10 @@
 #include "engine/time/Event.h"
 #include "game/shared/BuffType.h"
 #include "game/shared/CharacterType.h"
+#include "game/shared/FarmParam.h"
+#include "game/shared/FarmToolType.h"
 #include "game/shared/ICharacterStatus.h"
+#include "game/shared/IFarmField.h"
 #include "game/shared/Stats.h"
 #include "save/SaveData.h"
 
@@ -93,6 +97,20 @@ public:
     void ClearBuff(BuffType type) { SetBuff(type, std::nullopt); }
     bool HasAnyBuff() const;
 
+    // --- farming
+    // Takes the tool into the hand with its tuning parameters and starts its rhythm; None empties the hand.
+    void SetFarmToolType(FarmToolType tool);
+    FarmToolType GetFarmToolType() const { return m_farmToolType; }
+    const std::optional<FarmParam>& GetFarmParam() const { return m_farmParam; }
+    void StartFarming(IFarmField& field) { m_farmTrigger = &field; }
+    // Leaves the field with an empty hand.
+    void EndFarming();
+    IFarmField* FarmField() const { return m_farmTrigger.Get(); }
+    void StartFarmMinigame(IFarmMiniGame& trigger);
+    void EndFarmMiniGame();
+    bool IsInFarmMinigame() const { return m_isInFarmMinigame; }
+    IFarmMiniGame* FarmMinigame() const { return m_farmMinigameTrigger.Get(); }
+
     // --- components
     CharacterAnimator* CharAnimator() const;
     CharacterTransform* CharTransform() const;
@@ -116,6 +134,7 @@ private:
     void SpinAttack();
     void ClearDisabledResources();
     void BlastEnemiesOnRevive();
+    void FarmStep();
 
     int m_health = 0;
     CharacterType m_type = CharacterType::None;
@@ -131,6 +150,12 @@ private:
     Timer m_destroyDisabledResourcesTimer;
     SoundCue m_takeDamageSound;
     engine::Subscription m_hudInit;
+    FarmToolType m_farmToolType = FarmToolType::None;
+    std::optional<FarmParam> m_farmParam;
+    engine::Ref<IFarmField> m_farmTrigger;
+    engine::Ref<IFarmMiniGame> m_farmMinigameTrigger;
+    bool m_isInFarmMinigame = false;
+    Timer m_farmTimer;
 };
 
 }  // namespace game

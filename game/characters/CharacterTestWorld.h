@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdlib.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,15 @@ public:
     engine::Event<>& InitEvent() override { return m_init; }
     int m_deathWindowsOpened = 0;
     void OpenDeathWindow() override { ++m_deathWindowsOpened; }
+    // The farm tool bar: the tools of the open bar, or none.
+    std::optional<std::vector<FarmToolType>> m_toolBar;
+    int m_toolBarsShown = 0;
+    void ShowToolSelection(const std::vector<FarmToolType>& toolTypes) override {
+        m_toolBar = toolTypes;
+        ++m_toolBarsShown;
+    }
+    void CloseToolSelection() override { m_toolBar.reset(); }
+    bool HasToolSelection() const override { return m_toolBar.has_value(); }
 
     // One offer window at a time, as the game's manager keeps it.
     FakeOfferWindow* m_offer = nullptr;

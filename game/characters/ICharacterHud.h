@@ -6,9 +6,11 @@
 #include "engine/scene/Ref.h"
 #include "engine/time/Event.h"
 #include "game/shared/BuffType.h"
+#include "game/shared/FarmToolType.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -36,6 +38,12 @@ public:
     // Opens the death window (permanent, not blocking, on layer 4) over the dead player; the window revives the
     // player or takes it home.
     virtual void OpenDeathWindow() = 0;
+
+    // The farm tool bar (not blocking, on the NPC window layer): a fresh bar with one button per tool, closing any
+    // open one first; a button puts its tool into the player's hand and closes the bar.
+    virtual void ShowToolSelection(const std::vector<FarmToolType>& toolTypes) = 0;
+    virtual void CloseToolSelection() = 0;
+    virtual bool HasToolSelection() const = 0;
 
     // The registered interface manager, or null when none exists.
     static ICharacterHud* Instance();

@@ -1,6 +1,7 @@
 #include "game/flow/FlowContent.h"
 
 #include "engine/content/ContentLibrary.h"
+#include "game/flow/AppIdHandler.h"
 #include "game/flow/BootUp.h"
 #include "game/flow/CheckForNewWorldUnlock.h"
 #include "game/flow/ConsentGate.h"
@@ -20,6 +21,7 @@ void RegisterFlowContent(engine::ContentLibrary& content) {
     engine::ComponentRegistry& components = content.Components();
     components.Register<BootUp>("BootUp");
     components.Register<GameManager>("GameManager");
+    components.Register<AppIdHandler>("AppIdHandler");
     components.Register<ScenePrefabManager>("ScenePrefabManager");
     components.Register<ScenePrefabBase>("ScenePrefabBase");
     components.Register<LevelManager>("LevelManager");

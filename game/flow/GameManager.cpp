@@ -12,6 +12,7 @@
 #include "engine/scene/ProcessState.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/flow/AppIdHandler.h"
 #include "game/flow/Functions.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/LevelManager.h"
@@ -72,7 +73,8 @@ void GameManager::Describe(engine::Fields<GameManager>& f) {
      ("m_saveDataManager", &GameManager::m_saveDataManager)("m_cameraStartup", &GameManager::m_cameraStartup)
      ("m_adMediationManager", &GameManager::m_adMediationManager)("m_adTimeManager", &GameManager::m_adTimeManager)
      ("m_skinSystem", &GameManager::m_skinSystem)("m_idleGold", &GameManager::m_idleGold)
-     ("m_analytics", &GameManager::m_analytics)("m_objPoolsLoot", &GameManager::m_objPoolsLoot)
+     ("m_analytics", &GameManager::m_analytics)("m_appIdHandler", &GameManager::m_appIdHandler)
+     ("m_objPoolsLoot", &GameManager::m_objPoolsLoot)
      ("m_objPoolTextLootCollected", &GameManager::m_objPoolTextLootCollected)
      ("m_objPoolTextDamage", &GameManager::m_objPoolTextDamage)("m_mainWorldLevels", &GameManager::m_mainWorldLevels)
      ("m_dungeonLevels", &GameManager::m_dungeonLevels)("loadingPanel", &GameManager::loadingPanel);
@@ -329,8 +331,14 @@ engine::Routine GameManager::StartupRoutine() {
     });
 
     if (sdk::SdkServices* services = sdk::SdkServices::Find()) {
-        services->Identity().Initialize();
-        const std::string& userId = services->Identity().AppUserId();
+        std::string userId;
+        if (AppIdHandler* appId = m_appIdHandler.Get()) {
+            appId->Initialize();
+            userId = appId->AppId();
+        } else {
+            services->Identity().Initialize();
+            userId = services->Identity().AppUserId();
+        }
         if (IAdMediationManager* ads = m_adMediationManager.Get()) ads->SetUserId(userId);
         services->Metrics().Initialize(userId);
         engine::Log::Info("GameManager_Init: initialising attribution for app user {}", userId);

@@ -41,6 +41,7 @@
 
 namespace game {
 
+class AppIdHandler;
 class LevelManager;
 class UIManager;
 
@@ -58,6 +59,7 @@ public:
     engine::Ref<ISkinSystem> m_skinSystem;                     // optional
     engine::Ref<IIdleGold> m_idleGold;                         // optional
     engine::Ref<IFlowAnalytics> m_analytics;                   // optional
+    engine::Ref<AppIdHandler> m_appIdHandler;                  // optional: without it the identity service is asked
     std::vector<engine::Ref<ObjectPool>> m_objPoolsLoot;       // by LootType
     engine::Ref<ObjectPool> m_objPoolTextLootCollected;
     engine::Ref<ObjectPool> m_objPoolTextDamage;

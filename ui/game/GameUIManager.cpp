@@ -16,6 +16,7 @@
 #include "game/flow/LevelManager.h"
 #include "sdk/SdkServices.h"
 #include "ui/game/HUD.h"
+#include "ui/game/UIFarmToolSelection.h"
 #include "game/skins/SkinSystem.h"
 #include "ui/game/UIChestRoom.h"
 #include "ui/game/UIGetBuff.h"
@@ -81,7 +82,8 @@ void GameUIManager::Describe(engine::Fields<GameUIManager>& f) {
         "m_npcBuildingWindowPrefab", &GameUIManager::m_npcBuildingWindowPrefab)(
         "m_skinSelectionPrefab", &GameUIManager::m_skinSelectionPrefab)("m_idleGoldPrefab", &GameUIManager::m_idleGoldPrefab)(
         "m_chestRoomPrefab", &GameUIManager::m_chestRoomPrefab)(
-        "m_rewardReceivedPrefab", &GameUIManager::m_rewardReceivedPrefab)("m_skinPopupPrefab", &GameUIManager::m_skinPopupPrefab);
+        "m_rewardReceivedPrefab", &GameUIManager::m_rewardReceivedPrefab)("m_skinPopupPrefab", &GameUIManager::m_skinPopupPrefab)(
+        "m_farmToolSelectionPrefab", &GameUIManager::m_farmToolSelectionPrefab);
 }
 
 GameUIManager* GameUIManager::Instance() { return CurrentUIManager().Get(); }
@@ -302,6 +304,24 @@ UIGetBuff* GameUIManager::GetBuffWindow() const {
     UIGetBuff* window = m_getBuffWindow.Get();
     return window && window->IsOpenAndEnabled() ? window : nullptr;
 }
+
+void GameUIManager::ShowToolSelection(const std::vector<FarmToolType>& toolTypes) {
+    CloseToolSelection();
+    if (!m_farmToolSelectionPrefab) return;
+    UIElement* element =
+        AddUIElement(m_farmToolSelectionPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::NpcWindow));
+    m_playerToolSelection = dynamic_cast<UIFarmToolSelection*>(element);
+    if (UIFarmToolSelection* bar = m_playerToolSelection.Get()) bar->Create(toolTypes);
+}
+
+void GameUIManager::CloseToolSelection() {
+    if (UIFarmToolSelection* bar = m_playerToolSelection.Get()) RemoveUIElement(bar);
+    m_playerToolSelection.Reset();
+}
+
+UIFarmToolSelection* GameUIManager::ToolSelection() const { return m_playerToolSelection.Get(); }
+
+bool GameUIManager::HasToolSelection() const { return m_playerToolSelection.Get() != nullptr; }
 
 void GameUIManager::OpenDeathWindow() {
     if (m_deathPrefab) AddUIElement(m_deathPrefab, UILifeTime::Permanent, false, LayerNumber(UILayer::PopupWindow));

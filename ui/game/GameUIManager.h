@@ -33,6 +33,7 @@ class UILootFlyer;
 class UINpcBuilding;
 class UISkinPopup;
 class UISkinUnlock;
+class UIFarmToolSelection;
 
 class GameUIManager final : public UIManager,
                             public IConsentGate,
@@ -55,6 +56,7 @@ public:
     engine::AssetRef<engine::Template> m_idleGoldPrefab;        // the idle-gold offer (UIIdleGold)
     engine::AssetRef<engine::Template> m_chestRoomPrefab;       // UIChestRoom
     engine::AssetRef<engine::Template> m_rewardReceivedPrefab;  // UIRewardReceived
+    engine::AssetRef<engine::Template> m_farmToolSelectionPrefab;   // the farm tool bar (UIFarmToolSelection)
 
     static GameUIManager* Instance();
     // Raised once the HUD exists.
@@ -86,6 +88,10 @@ public:
     void HideGetBuffWindow();
     UIGetBuff* GetBuffWindow() const;
     void OpenDeathWindow() override;
+    void ShowToolSelection(const std::vector<FarmToolType>& toolTypes) override;
+    void CloseToolSelection() override;
+    bool HasToolSelection() const override;
+    UIFarmToolSelection* ToolSelection() const;
 
     // IBuildingWindowHost.
     UIElement* OpenNpcBuildingWindow(BuildingTrigger& building) override;
@@ -129,6 +135,7 @@ private:
     engine::Ref<UIGetBuff> m_getBuffWindow;
     engine::Ref<UINpcBuilding> m_npcBuildingWindow;
     engine::Ref<UISkinPopup> m_skinPopup;
+    engine::Ref<UIFarmToolSelection> m_playerToolSelection;
     // Rows of m_skinPopupTimes that can never open again this run: seen, or their skin unlocked or unknown
     // (unlocks only grow), so the walk each frame skips them without comparing names.
     std::vector<bool> m_skinPopupRowsDone;

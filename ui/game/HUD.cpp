@@ -53,6 +53,7 @@ void HUD::Describe(engine::Fields<HUD>& f) {
         "m_buttonSkinSelection", &HUD::m_buttonSkinSelection)(
         "m_rvButtonBoost", &HUD::m_rvButtonBoost)("m_boostBuffs", &HUD::m_boostBuffs);
     f("m_buttonPlayerUpgrade", &HUD::m_buttonPlayerUpgrade)("m_playerUpgradePrefab", &HUD::m_playerUpgradePrefab);
+    f("m_buttonSettings", &HUD::m_buttonSettings)("m_settingsPrefab", &HUD::m_settingsPrefab);
 }
 
 HUD* HUD::Instance() { return CurrentHud().Get(); }
@@ -83,6 +84,9 @@ void HUD::Awake() {
     }
     if (engine::Button* button = m_buttonPlayerUpgrade.Get()) {
         m_playerUpgradeClicked = button->OnClick.Subscribe([this] { OpenPlayerUpgrade(); });
+    }
+    if (engine::Button* button = m_buttonSettings.Get()) {
+        m_settingsClicked = button->OnClick.Subscribe([this] { OpenSettings(); });
     }
     if (GameRewardedAdButton* boost = m_rvButtonBoost.Get()) {
         boost->Create([] {}, [this](bool watched) { OnBoostAdClosed(watched); });
@@ -127,6 +131,13 @@ void HUD::OpenPlayerUpgrade() {
     if (manager && m_playerUpgradePrefab) {
         // As its NPC zone opens it, so both reach the one window.
         manager->ActivateUniqueUIElement(m_playerUpgradePrefab, UILifeTime::CurrentScene, false, LayerNumber(UILayer::Default));
+    }
+}
+
+void HUD::OpenSettings() {
+    UIManager* manager = UIManager::InstanceBase();
+    if (manager && m_settingsPrefab) {
+        manager->ActivateUniqueUIElement(m_settingsPrefab, UILifeTime::Permanent, false, manager->PopupWindowLayer());
     }
 }
 

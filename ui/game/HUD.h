@@ -3,7 +3,7 @@
 // that shows how to move until the first touch of each level. Its content hides while the level is lost or won.
 // It also runs the timed buff offer: after a random wait it opens the offer of a random buff over the player, and
 // the next wait starts once that offer has closed. Its world-map button opens the level selection in peaceful levels,
-// its upgrade button opens the stat upgrade window, and its boost button trades a rewarded ad for a set of buffs.
+// its upgrade button opens the stat upgrade window, its settings button the settings window, and its boost button trades a rewarded ad for a set of buffs.
 
 #include "core/IEventListener.h"
 #include "core/Timer.h"
@@ -49,6 +49,8 @@ public:
     engine::Ref<engine::Button> m_buttonSkinSelection;    // opens the skin window
     engine::Ref<engine::Button> m_buttonPlayerUpgrade;    // opens m_playerUpgradePrefab
     engine::AssetRef<engine::Template> m_playerUpgradePrefab;   // the stat upgrade window (UINpcPlayerUpgrade)
+    engine::Ref<engine::Button> m_buttonSettings;         // opens m_settingsPrefab
+    engine::AssetRef<engine::Template> m_settingsPrefab;  // the settings window (UISettings)
     // A watched ad of the boost button gives the player every buff of the list; the button is off while the
     // player has a buff of the first one's type.
     engine::Ref<GameRewardedAdButton> m_rvButtonBoost;    // optional
@@ -77,12 +79,14 @@ private:
     void UpdateBuffOffer(const LevelManager& level);
     void OpenLevelSelection();
     void OpenPlayerUpgrade();
+    void OpenSettings();
     void OnBoostAdClosed(bool watched);
     void UpdateBoostButton(const LevelManager& level);
 
     engine::Subscription m_levelSelectionClicked;
     engine::Subscription m_skinSelectionClicked;
     engine::Subscription m_playerUpgradeClicked;
+    engine::Subscription m_settingsClicked;
 
     bool m_listening = false;
     int m_shownLevelNumber = 0;   // the level text is made again only when the number moves

@@ -7,6 +7,7 @@
 #include "ui/game/IdleGold.h"
 #include "ui/game/LootCountDisplay.h"
 #include "ui/game/LootCountManager.h"
+#include "ui/game/NoInternetLabel.h"
 #include "ui/game/NpcWindowTrigger.h"
 #include "ui/game/RVGenericSkinElement.h"
 #include "ui/game/SkinSelectionInterstitial.h"
@@ -21,6 +22,9 @@
 #include "ui/game/UIChest.h"
 #include "ui/game/UIChestRoom.h"
 #include "ui/game/UIDeath.h"
+#include "ui/game/UIFarmDisplay.h"
+#include "ui/game/UIFarmTool.h"
+#include "ui/game/UIFarmToolSelection.h"
 #include "ui/game/UIGetBuff.h"
 #include "ui/game/UIGetPet.h"
 #include "ui/game/UIIdleGold.h"
@@ -31,9 +35,11 @@
 #include "ui/game/UINpcBuilding.h"
 #include "ui/game/UINpcPlayerUpgrade.h"
 #include "ui/game/UIPlayerExpBar.h"
+#include "ui/game/UIReviewPrompt.h"
 #include "ui/game/UIRewardDisplay.h"
 #include "ui/game/UIRewardReceived.h"
 #include "ui/game/UIScreenOrientation.h"
+#include "ui/game/UISettings.h"
 #include "ui/game/UIShowWhenFilling.h"
 #include "ui/game/UISkinElement.h"
 #include "ui/game/UISkinPopup.h"
@@ -60,6 +66,9 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIGetPet>("UIGetPet");
     components.Register<UIRVGetBuff>("UIRVGetBuff");
     components.Register<UIDeath>("UIDeath");
+    components.Register<UIFarmTool>("UIFarmTool");
+    components.Register<UIFarmToolSelection>("UIFarmToolSelection");
+    components.Register<UIFarmDisplay>("UIFarmDisplay");
     components.Register<DungeonDisplay>("DungeonDisplay");
     components.Register<UILevelElement>("UILevelElement");
     components.Register<UILevelSelection>("UILevelSelection");
@@ -86,6 +95,10 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<SkinSelectionInterstitial>("SkinSelectionInterstitial");
     components.Register<UINpcLootConverter>("UINpcLootConverter");
     components.Register<UINpcLootMiner>("UINpcLootMiner");
+    components.Register<UISettings>("UISettings");
+    components.Register<UIReviewPrompt>("UIReviewPrompt");
+    components.Register<NoInternetLabel>("NoInternetLabel");
+    content.RegisterDataType<NoInternetLabelConfig>("NoInternetLabelConfig");
 }
 
 }  // namespace game
