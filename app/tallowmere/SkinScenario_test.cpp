@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerData.h"
 #include "game/flow/LevelManager.h"

@@ -21,8 +21,13 @@
 #include "game/characters/GroundChecker.h"
 #include "game/characters/KeyboardInput.h"
 #include "game/characters/MoverDamageColorEffect.h"
+#include "game/characters/PetInput.h"
+#include "game/characters/PetMinion.h"
+#include "game/characters/PetSpawnPoint.h"
+#include "game/characters/PetTrigger.h"
 #include "game/characters/PlayerDeathHandler.h"
 #include "game/characters/PlayerInput.h"
+#include "game/characters/PlayerPetSpawner.h"
 #include "game/characters/RangeToPlayerChecker.h"
 #include "game/characters/SingleSpawner.h"
 #include "game/characters/TriggerEventForwarder.h"
@@ -59,6 +64,11 @@ void RegisterCharactersContent(engine::ContentLibrary& content) {
     components.Register<SingleSpawner>("SingleSpawner");
     components.Register<FadeAndDestroyOnGroundCollision>("FadeAndDestroyOnGroundCollision");
     components.Register<DestroyOnChildrenDestroyed>("DestroyOnChildrenDestroyed");
+    components.Register<PetInput>("PetInput");
+    components.Register<PlayerPetSpawner>("PlayerPetSpawner");
+    components.Register<PetMinion>("PetMinion");
+    components.Register<PetSpawnPoint>("PetSpawnPoint");
+    components.Register<PetTrigger>("PetTrigger");
 }
 
 }  // namespace game

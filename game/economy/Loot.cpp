@@ -12,6 +12,7 @@
 #include "game/economy/FakeChild.h"
 #include "game/economy/LootHolder.h"
 #include "game/economy/RigidbodyDisabler.h"
+#include "game/characters/PetMinion.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 
@@ -30,6 +31,12 @@ const CharacterStatus* CarrierOf(const LootHolder* holder) {
 }
 
 bool IsPlayer(const CharacterStatus* status) { return status && status->Type() == CharacterType::Player; }
+
+// Whose stack a parent belongs to: the character above it, or the player whose stack the skin-bound pet carries.
+const CharacterStatus* StackCarrierOf(const engine::GameObject& parent) {
+    if (const PetMinion* pet = parent.GetComponentInParent<PetMinion>()) return pet->m_playerStatus.Get();
+    return parent.GetComponentInParent<CharacterStatus>();
+}
 
 void JoinLevel(Loot& loot) {
     if (LevelManager* level = LevelManager::Instance()) level->Loots().emplace_back(&loot);
@@ -241,7 +248,7 @@ void Loot::OnTargetReached() {
         GameManager::SpawnLootCollectedText(m_lootType, m_lootValue, Position(), data->m_lootCollectedTextColor,
                                             data->m_lootCollectedTextRandomOffset);
     }
-    if (parent && IsPlayer(parent->GetComponentInParent<CharacterStatus>())) m_collectSound.Play();
+    if (parent && IsPlayer(StackCarrierOf(*parent))) m_collectSound.Play();
 }
 
 void Loot::OnArrivalToDestroy() {

@@ -205,6 +205,11 @@ bool LootHolder::GathersKind(LootType type) const {
 
 // ---------------------------------------------------------------------------------------------- collecting
 
+engine::Transform* LootHolder::LootStackAnchor() const {
+    engine::GameObject* anchor = m_lootParentTrans.Get();
+    return anchor ? &anchor->GetTransform() : nullptr;
+}
+
 void LootHolder::CollectLyingLoot() {
     const LevelManager* level = LevelManager::Instance();
     if (!level) return;

@@ -53,6 +53,7 @@ public:
     void RemoveLoot(LootType type, int count, const engine::Vector3& targetPosLocal,
                     engine::Transform* parent) override;
     void CollectLyingLoot() override;
+    engine::Transform* LootStackAnchor() const override;
     void CollectLootObject(Loot& loot);
 
     bool HasReachedCapacity(LootType type) const;

@@ -91,6 +91,24 @@ void GameManagerData::Describe(engine::Fields<GameManagerData>& f) {
      ("m_lootIconsByType", &D::m_lootIconsByType)("m_farmToolParams", &D::m_farmToolParams);
 }
 
+// A pet is found by its id, so two templates with one id would leave the second unreachable.
+void GameManagerData::LinkPetPrefabs(DecodeContext& c) const {
+    DecodeContext::Scope pets(c, "m_petPrefabs");
+    for (size_t i = 0; i < m_petPrefabs.size(); ++i) {
+        const engine::Template* prefab = m_petPrefabs[i].Get();
+        const std::optional<std::string> id = prefab ? PetIdOf(*prefab) : std::nullopt;
+        const std::string name = prefab && !prefab->Nodes().empty() ? prefab->Nodes().front().name : "";
+        if (!id) FailAt(c, std::to_string(i).c_str(), "expected a pet template whose root has a pet id (m_id)");
+        for (size_t j = 0; j < i; ++j) {
+            const engine::Template* other = m_petPrefabs[j].Get();
+            if (other && PetIdOf(*other) == id) {
+                FailAt(c, std::to_string(i).c_str(), "object \"" + name + "\": pet id \"" + *id +
+                                                         "\" is used by \"" + other->Nodes().front().name + "\" too");
+            }
+        }
+    }
+}
+
 // The rest of the game indexes these tables by enumeration values and levels without further checks.
 void GameManagerData::Link(DecodeContext& c) {
     if (m_playerLevelCount < 1) FailAt(c, "m_playerLevelCount", "expected at least 1 player level");
@@ -145,6 +163,7 @@ void GameManagerData::Link(DecodeContext& c) {
     if (m_rvGetBuffTimeIntervalMax < m_rvGetBuffTimeIntervalMin) {
         FailAt(c, "m_rvGetBuffTimeIntervalMax", "expected at least m_rvGetBuffTimeIntervalMin");
     }
+    LinkPetPrefabs(c);
     for (size_t i = 0; i < m_chestRooms.size(); ++i) {
         const int level = m_chestRooms[i].playerLevel;
         DecodeContext::Scope rooms(c, "m_chestRooms");
@@ -197,15 +216,21 @@ bool GameManagerData::IsLevelUpgradable(int level) const {
     return level >= 0 && level < static_cast<int>(m_playerStatsByLevel.size()) - 1;
 }
 
+std::optional<std::string> GameManagerData::PetIdOf(const engine::Template& prefab) {
+    if (prefab.Nodes().empty()) return std::nullopt;
+    for (const engine::TemplateComponent& component : prefab.Nodes().front().components) {
+        const engine::FieldBase* field = component.info->fields->Find("m_id");
+        if (!field) continue;
+        const engine::Json value = field->Encode(component.info->constFieldsOf(*component.prototype));
+        if (value.is_string()) return value.get<std::string>();
+    }
+    return std::nullopt;
+}
+
 const engine::Template* GameManagerData::GetPetPrefab(std::string_view id) const {
     for (const auto& prefab : m_petPrefabs) {
-        if (!prefab || prefab->Nodes().empty()) continue;
-        for (const engine::TemplateComponent& component : prefab->Nodes().front().components) {
-            const engine::FieldBase* field = component.info->fields->Find("m_id");
-            if (!field) continue;
-            const engine::Json value = field->Encode(component.info->constFieldsOf(*component.prototype));
-            if (value.is_string() && value.get_ref<const std::string&>() == id) return prefab.Get();
-        }
+        if (!prefab) continue;
+        if (const std::optional<std::string> petId = PetIdOf(*prefab); petId && *petId == id) return prefab.Get();
     }
     return nullptr;
 }

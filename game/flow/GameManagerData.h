@@ -113,6 +113,7 @@ struct GameManagerData {
     std::vector<FarmToolParam> m_farmToolParams;
 
     void Link(engine::DecodeContext& context);
+    void LinkPetPrefabs(engine::DecodeContext& context) const;
 
     // --- lookups
     // The first tool of the type; none (with an error line) if there is none.
@@ -124,6 +125,8 @@ struct GameManagerData {
     bool IsLevelUpgradable(int level) const;
     // The first pet template whose root has a component with the string designer value m_id equal to id.
     const engine::Template* GetPetPrefab(std::string_view id) const;
+    // The pet id of a pet template: the string m_id of the first component on its root that has one.
+    static std::optional<std::string> PetIdOf(const engine::Template& prefab);
 };
 
 }  // namespace game

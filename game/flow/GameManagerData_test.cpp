@@ -33,6 +33,7 @@ protected:
         AddContent("loot", R"({"object": {"name": "Loot"}})");
         AddContent("pet_dog", R"({"object": {"name": "Dog", "components": [{"type": "PetId", "m_id": "dog"}]}})");
         AddContent("pet_cat", R"({"object": {"name": "Cat", "components": [{"type": "PetId", "m_id": "cat"}]}})");
+        AddContent("pet_kitten", R"({"object": {"name": "Kitten", "components": [{"type": "PetId", "m_id": "cat"}]}})");
     }
     std::string ErrorOf(const Json& values) {
         return ContentErrorOf("tuning", Json{{"data", "GameManagerData"}, {"values", values}}.dump());
@@ -87,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Flow, BrokenTuning, ::testing::Values(
                "m_chestRooms/0/chestRewards", "three rewards"},
     BrokenCase{"chest_reward_unset", "/m_chestRooms/0/chestRewards/1/rewardType", R"("None")",
                "m_chestRooms/0/chestRewards", "three rewards"},
+    BrokenCase{"pet_id_twice", "/m_petPrefabs/2", R"("pet_kitten")", "m_petPrefabs/2",
+               "object \"Kitten\": pet id \"cat\" is used by \"Cat\" too"},
+    BrokenCase{"pet_without_id", "/m_petPrefabs/1", R"("loot")", "m_petPrefabs/1", "pet id (m_id)"},
     BrokenCase{"wrong_type", "/m_minLoadingTime", R"("soon")", "m_minLoadingTime"},
     BrokenCase{"unknown_field", "/m_loadingTime", "1", "m_loadingTime", "unknown field"}),
     [](const auto& i) { return std::string(i.param.name); });

@@ -32,6 +32,8 @@ public:
                             engine::Transform* parent) = 0;
     // Takes every active loot object of the live level as if the holder had walked over it.
     virtual void CollectLyingLoot() = 0;
+    // The object the stack is laid out on, which the skin-bound pet borrows while it carries the stack.
+    virtual engine::Transform* LootStackAnchor() const { return nullptr; }
 };
 
 }  // namespace game

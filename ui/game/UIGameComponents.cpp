@@ -26,6 +26,7 @@
 #include "ui/game/UIFarmTool.h"
 #include "ui/game/UIFarmToolSelection.h"
 #include "ui/game/UIGetBuff.h"
+#include "ui/game/UIGetPet.h"
 #include "ui/game/UIIdleGold.h"
 #include "ui/game/UIIdleGoldConfirmation.h"
 #include "ui/game/UIRVGetBuff.h"
@@ -62,6 +63,7 @@ void RegisterUIGameContent(engine::ContentLibrary& content) {
     components.Register<UIShowWhenFilling>("UIShowWhenFilling");
     components.Register<UIBuffSlot>("UIBuffSlot");
     components.Register<UIGetBuff>("UIGetBuff");
+    components.Register<UIGetPet>("UIGetPet");
     components.Register<UIRVGetBuff>("UIRVGetBuff");
     components.Register<UIDeath>("UIDeath");
     components.Register<UIFarmTool>("UIFarmTool");
