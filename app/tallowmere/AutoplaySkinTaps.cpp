@@ -13,10 +13,16 @@
 #include "ui/game/UISkinPopup.h"
 #include "ui/game/UISkinUnlock.h"
 
+#include <string>
+
 namespace game {
 namespace {
 
-template <class T> T* OpenWindow(const char* name) {
+// Made once: the unattended player looks for these windows every frame.
+const std::string kSkinSelection = "ui/windows/skin_selection";
+const std::string kSkinPopup = "ui/windows/skin_popup";
+
+template <class T> T* OpenWindow(const std::string& name) {
     const GameUIManager* manager = GameUIManager::Instance();
     auto* window = manager ? dynamic_cast<T*>(manager->GetUIElement(name)) : nullptr;
     return window && window->IsActiveAndEnabled() && !window->IsClosing() ? window : nullptr;
@@ -53,7 +59,7 @@ void AutoplaySkinTaps::Tap(int frame, const engine::Component& button, std::vect
 }
 
 const engine::Component* AutoplaySkinTaps::TapInSkinWindow(int frame) {
-    UISkinUnlock* window = OpenWindow<UISkinUnlock>("ui/windows/skin_selection");
+    UISkinUnlock* window = OpenWindow<UISkinUnlock>(kSkinSelection);
     SkinSystem* skins = SkinSystem::Instance();
     if (!window || !skins) return nullptr;
     if (window->IsPlayingAnimation() || window->IsUnlockRunning() || frame < m_lastTap + 20) return nullptr;
@@ -80,7 +86,7 @@ const engine::Component* AutoplaySkinTaps::TapInSkinWindow(int frame) {
 }
 
 const engine::Component* AutoplaySkinTaps::ChooseTap(int frame) {
-    if (const UISkinPopup* offer = OpenWindow<UISkinPopup>("ui/windows/skin_popup")) {
+    if (const UISkinPopup* offer = OpenWindow<UISkinPopup>(kSkinPopup)) {
         if (m_offerSeen < 0) m_offerSeen = frame;
         if (frame < m_offerSeen + kSettleFrames || offer->IsPlayingAnimation()) return nullptr;
         const GameRewardedAdButton* watch = offer->m_rvButton.Get();
@@ -89,7 +95,7 @@ const engine::Component* AutoplaySkinTaps::ChooseTap(int frame) {
     }
     m_offerSeen = -1;
     if (const engine::Component* tap = TapInSkinWindow(frame)) return tap;
-    if (OpenWindow<UISkinUnlock>("ui/windows/skin_selection")) return nullptr;
+    if (OpenWindow<UISkinUnlock>(kSkinSelection)) return nullptr;
 
     const SkinSystem* skins = SkinSystem::Instance();
     const GameUIManager* manager = GameUIManager::Instance();

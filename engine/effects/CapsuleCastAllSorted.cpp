@@ -2,7 +2,6 @@
 
 #include "engine/physics/PhysicsSystem.h"
 
-#include <algorithm>
 
 namespace engine {
 
@@ -11,10 +10,8 @@ int CapsuleCastAllSorted(const PhysicsSystem& physics, const Vector3& p0, const 
     const Vector3 line = p1 - p0;
     const float distance = Magnitude(line);
     const Vector3 direction = distance > 1e-5f ? line / distance : Vector3(0.f);
-    physics.CapsuleCastAll(p0, p1, radius, direction, distance, results, layerMask);
+    physics.CapsuleCastAll(p0, p1, radius, direction, distance, results, layerMask);   // nearest first
     if (results.size() > kMaxCapsuleCastHits) results.resize(kMaxCapsuleCastHits);
-    std::stable_sort(results.begin(), results.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return static_cast<int>(results.size());
 }
 

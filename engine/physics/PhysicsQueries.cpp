@@ -33,8 +33,10 @@ Vector3 FacingNormal(const btVector3& normal, const Vector3& direction) {
     return Dot(n, direction) > 0.f ? -n : n;
 }
 
+// A total order (distance, then the collider), so an in-place sort gives the same list as a stable one without the
+// stable sort's scratch buffer: the casts run every frame.
 void SortHits(std::vector<RaycastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider.Id().generation < b.collider.Id().generation;
     });
@@ -174,7 +176,7 @@ bool PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& start, c
                          float maxDistance, QueryFilter filter, std::vector<RaycastHit>& hits, bool all) const {
     hits.clear();
     // Bullet's sweeps are unreliable against what the shape starts in; those are found by an overlap test.
-    std::vector<const ColliderRecord*> inside;
+    std::vector<const ColliderRecord*>& inside = m_sweepInside;
     Overlap(shape, start, filter, inside);
     btTransform end = start;
     end.setOrigin(start.getOrigin() + ToBullet(direction * maxDistance));

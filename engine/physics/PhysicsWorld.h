@@ -223,6 +223,8 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_dynamics;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
+    // What a sweep starts inside, kept between sweeps so casts made every frame take no memory.
+    mutable std::vector<const ColliderRecord*> m_sweepInside;
 
     std::vector<std::unique_ptr<ColliderRecord>> m_slots;   // null entries are free
     std::vector<int> m_freeSlots;
